@@ -1,0 +1,35 @@
+#include "turn.h"
+
+#include <cassert>
+
+namespace quiz {
+
+Turn makeTurn(int RandKami, int Simo, int Kesi)
+{
+    assert(RandKami >= 1 && RandKami <= poemCount);
+    assert(Simo % 2 == 0 && Simo >= 8 && Simo <= 90);
+    assert(Kesi >= 1 && Kesi <= slotCount);
+
+    const int ans = 2 * RandKami;
+
+    Turn turn;
+    turn.question.reserve(questionPrefix.size() + uta(ans - 1).size());
+    turn.question.append(questionPrefix).append(uta(ans - 1));
+
+    // Wrong answers: the lower verses of poems m - 3 to m + 4 around Simo = 2m,
+    // laid out from the middle outwards.
+    constexpr std::array<int, slotCount> offsets = {0, 2, -2, 4, -4, 6, -6, 8};
+    for (int k = 1; k <= slotCount; ++k) {
+        Slot &slot = turn.answers[static_cast<std::size_t>(k - 1)];
+        slot.top = yr(k);
+        slot.text = uta(Simo + offsets[static_cast<std::size_t>(k - 1)]);
+    }
+    // The right answer goes over whatever stood in slot Kesi. It may also be
+    // among the wrong answers; it is right either way.
+    turn.answers[static_cast<std::size_t>(Kesi - 1)].text = uta(ans);
+
+    turn.bar = answerbar::ticked(answerbar::emptied());
+    return turn;
+}
+
+} // namespace quiz
