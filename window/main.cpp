@@ -1,11 +1,14 @@
+// The program entry: one application, one window, its event loop.
+#include "fonts.h"
+#include "tform1.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("Form1");
-    window.show();
+    fonts::installSubstitutions();
+    TForm1 Form1;
+    Form1.show();
     return app.exec();
 }

@@ -1,0 +1,30 @@
+#include "fonts.h"
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace fonts {
+
+void installSubstitutions()
+{
+    const QStringList minchoFallbacks = {u"IPAMincho"_s, u"IPAexMincho"_s,
+                                         u"Noto Serif CJK JP"_s};
+    QFont::insertSubstitutions(mincho.toString(), minchoFallbacks);
+    QFont::insertSubstitutions(gyosho.toString(),
+                               QStringList{u"KouzanBrushFontGyousyo"_s, u"AoyagiKouzanFontT"_s}
+                                   + minchoFallbacks);
+    // DejaVu Sans stands in for the Latin letters; a proportional gothic
+    // keeps the Japanese texts in the window's font at their design widths.
+    QFont::insertSubstitutions(tahoma.toString(), {u"DejaVu Sans"_s, u"IPAPGothic"_s});
+}
+
+QFont font(QStringView family, int pixels, bool bold)
+{
+    QFont font(family.toString());
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace fonts

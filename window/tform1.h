@@ -1,0 +1,85 @@
+// The program's one window: the question, the eight answer slots, the
+// answer-time bar and the buttons that draw the next poem and end the game.
+#pragma once
+
+#include "randomsource.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+namespace quiz {
+struct Turn;
+}
+
+class MediaPlayerStrip;
+class Panel;
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Seeds the random source and draws the first question.
+    void FormCreate();
+    // "次の歌": one question turn.
+    void ButtonNXClick();
+    // "終了": closes the window, which ends the program.
+    void Button1Click();
+    // One tick of the answer-time bar.
+    void TimerGameTimer();
+
+    // Shows a turn's question, answers and bar.
+    void showTurn(const quiz::Turn &turn);
+
+    // The eight answer slots, top to bottom.
+    std::array<QLabel *, 8> answerSlots() const;
+
+    // The components, named as in the window's design.
+    QLabel *Image1;
+    QMenuBar *MainMenu1;
+    QLabel *LabelTitle;
+    QMenu *N1;
+    QAction *N2;
+    QAction *N3;
+    QAction *N4;
+    QAction *N5;
+    QMenu *N6;
+    QAction *N7;
+    QAction *N8;
+    QAction *N51;
+    QAction *N9;
+    QAction *N10;
+    QPushButton *ButtonNX;
+    QPushButton *Button1;
+    QLabel *LabelDATE;
+    QProgressBar *ProgressBar;
+    MediaPlayerStrip *MediaPlayer1;
+    QTimer *TimerGame;
+    Panel *PanelAns;
+    QLabel *LabelSimo1;
+    QLabel *LabelSimo2;
+    QLabel *LabelSimo3;
+    QLabel *LabelSimo4;
+    QLabel *LabelSimo5;
+    QLabel *LabelSimo6;
+    QLabel *LabelSimo7;
+    QLabel *LabelSimo8;
+    Panel *Panel1;
+    QLabel *LabelKami;
+
+private:
+    void buildMenus();
+
+    quiz::RandomSource m_random;
+};
