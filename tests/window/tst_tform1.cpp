@@ -1,0 +1,599 @@
+// Widget tests of the main window, under the offscreen platform.
+#include "fonts.h"
+#include "mediaplayerstrip.h"
+#include "panel.h"
+#include "tform1.h"
+#include "turn.h"
+
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTextLayout>
+#include <QTimer>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString text(std::u16string_view view)
+{
+    return QStringView(view).toString();
+}
+
+// Whether the window shows a turn that the quiz could have drawn.
+bool showsLegalTurn(const TForm1 &form)
+{
+    const QString question = form.LabelKami->text();
+    const auto labels = form.answerSlots();
+    for (int RandKami = 1; RandKami <= quiz::poemCount; ++RandKami) {
+        if (question != text(quiz::questionPrefix) + text(quiz::uta(2 * RandKami - 1)))
+            continue;
+        const quiz::SimoRange range = quiz::simoRange(2 * RandKami);
+        for (int Simo = range.first; Simo <= range.last; Simo += 2) {
+            for (int Kesi = 1; Kesi <= quiz::slotCount; ++Kesi) {
+                const quiz::Turn turn = quiz::makeTurn(RandKami, Simo, Kesi);
+                bool same = true;
+                for (int k = 0; k < quiz::slotCount && same; ++k) {
+                    same = labels[k]->text() == text(turn.answers[k].text)
+                        && labels[k]->y() == turn.answers[k].top;
+                }
+                if (same)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Glyphs that the font falls back to an empty box for.
+int missingGlyphs(const QFont &font, const QString &string)
+{
+    QTextLayout layout(string, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    int missing = 0;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        for (quint32 index : run.glyphIndexes())
+            missing += index == 0 ? 1 : 0;
+    }
+    return missing;
+}
+
+// What the error box showed, after answering it with OK.
+struct ErrorBoxSeen
+{
+    bool shown = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+};
+
+// Does `action`, which should raise the error box, and answers the box.
+ErrorBoxSeen answerErrorBox(const std::function<void()> &action)
+{
+    ErrorBoxSeen seen;
+    QTimer::singleShot(0, [&seen] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = {true, box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    action();
+    return seen;
+}
+
+void fillBar(TForm1 &form)
+{
+    for (int tick = 0; tick < 120; ++tick)
+        form.TimerGameTimer();
+}
+
+} // namespace
+
+class TestTForm1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void controls_data();
+    void controls();
+    void panels();
+    void beforeShow();
+    void clientArea();
+    void nextPoem();
+    void bar();
+    void timerTicks();
+    void labelsSizeToText();
+    void fontsHaveEveryGlyph_data();
+    void fontsHaveEveryGlyph();
+    void dateFitsTheWindow();
+    void tabOrder();
+    void keysPressButtons_data();
+    void keysPressButtons();
+    void closing_data();
+    void closing();
+    void menus();
+    void menuItemsAreInert();
+    void stripErrors_data();
+    void stripErrors();
+    void accessibility();
+};
+
+void TestTForm1::initTestCase()
+{
+    fonts::installSubstitutions();
+}
+
+void TestTForm1::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry"); // an empty size: the label sizes itself
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("bold");
+
+    const QString tahoma = fonts::tahoma.toString();
+    const QString gyosho = fonts::gyosho.toString();
+    QTest::newRow("Image1") << u"Image1"_s << QRect(706, 35, 120, 105) << QString() << tahoma << 11
+                            << false;
+    QTest::newRow("LabelTitle") << u"LabelTitle"_s << QRect(160, 32, 0, 0) << u"コトナミゲーム"_s
+                                << fonts::mincho.toString() << 19 << true;
+    QTest::newRow("LabelDATE") << u"LabelDATE"_s << QRect(690, 16, 0, 0)
+                               << u"２０１９．１０．１７　歌野詠人"_s << tahoma << 11 << false;
+    QTest::newRow("ButtonNX") << u"ButtonNX"_s << QRect(706, 160, 120, 39) << u"次の歌"_s << tahoma
+                              << 11 << false;
+    QTest::newRow("Button1") << u"Button1"_s << QRect(706, 220, 120, 81) << u"終了"_s << tahoma
+                             << 11 << false;
+    QTest::newRow("ProgressBar") << u"ProgressBar"_s << QRect(93, 625, 337, 17) << QString()
+                                 << tahoma << 11 << false;
+    QTest::newRow("MediaPlayer1") << u"MediaPlayer1"_s << QRect(431, -1, 253, 30) << QString()
+                                  << tahoma << 11 << false;
+    QTest::newRow("PanelAns") << u"PanelAns"_s << QRect(93, 160, 337, 449) << QString() << tahoma
+                              << 11 << false;
+    QTest::newRow("Panel1") << u"Panel1"_s << QRect(56, 90, 601, 64) << QString() << tahoma << 11
+                            << false;
+    QTest::newRow("LabelKami") << u"LabelKami"_s << QRect(37, 0, 0, 0) << QString() << gyosho << 24
+                               << true;
+    constexpr int lefts[] = {18, 18, 18, 16, 18, 18, 16, 16};
+    for (int k = 1; k <= 8; ++k) {
+        const QString name = u"LabelSimo"_s + QString::number(k);
+        QTest::newRow(qPrintable(name))
+            << name << QRect(lefts[k - 1], 50 * k - 20, 0, 0) << QString() << gyosho << 21 << false;
+    }
+}
+
+// Every control where the design puts it, with its caption and font.
+void TestTForm1::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    QFETCH(QString, family);
+    QFETCH(int, pixels);
+    QFETCH(bool, bold);
+
+    TForm1 form;
+    auto *widget = form.findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->objectName(), name);
+    if (geometry.size().isEmpty()) {
+        QCOMPARE(widget->x(), geometry.x());
+        if (geometry.y() != 0)
+            QCOMPARE(widget->y(), geometry.y());
+        QCOMPARE(widget->size(), widget->sizeHint());
+    } else {
+        QCOMPARE(widget->geometry(), geometry);
+    }
+    if (!caption.isNull()) {
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            QCOMPARE(label->text(), caption);
+        else
+            QCOMPARE(qobject_cast<QPushButton *>(widget)->text(), caption);
+    }
+    QCOMPARE(widget->font().family(), family);
+    QCOMPARE(widget->font().pixelSize(), pixels);
+    QCOMPARE(widget->font().bold(), bold);
+}
+
+void TestTForm1::panels()
+{
+    TForm1 form;
+    QCOMPARE(form.PanelAns->colour(), QColor(187, 210, 198));
+    QCOMPARE(form.Panel1->colour(), QColor(254, 241, 211));
+    for (QLabel *slot : form.answerSlots())
+        QCOMPARE(slot->parentWidget(), form.PanelAns);
+    QCOMPARE(form.LabelKami->parentWidget(), form.Panel1);
+
+    // The panel paints its colour inside a bevel that is light above and
+    // dark below.
+    const QImage image = form.PanelAns->grab().toImage();
+    QCOMPARE(image.pixelColor(200, 440), QColor(187, 210, 198));
+    QVERIFY(image.pixelColor(200, 0).lightness() > image.pixelColor(200, 448).lightness());
+    QVERIFY(!form.ProgressBar->isTextVisible());
+}
+
+// Before the window is first shown it already holds the first question.
+void TestTForm1::beforeShow()
+{
+    TForm1 form;
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.windowTitle(), u"Form1"_s);
+    QCOMPARE(form.objectName(), u"Form1"_s);
+    QVERIFY(!form.windowIcon().isNull());
+    QVERIFY(form.LabelKami->text().startsWith(u"問題　　　"_s));
+    QVERIFY(showsLegalTurn(form));
+    for (QLabel *label : form.answerSlots())
+        QVERIFY(!label->text().startsWith(u"LabelSimo"_s));
+    QCOMPARE(form.ProgressBar->minimum(), 0);
+    QCOMPARE(form.ProgressBar->maximum(), 100);
+    QCOMPARE(form.ProgressBar->value(), 1);
+    QVERIFY(form.TimerGame->isActive());
+    QCOMPARE(form.TimerGame->interval(), 100);
+    QCOMPARE(form.TimerGame->timerType(), Qt::PreciseTimer);
+}
+
+void TestTForm1::clientArea()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.centralWidget()->size(), QSize(834, 692));
+    QCOMPARE(form.centralWidget()->y(), form.menuBar()->height());
+
+    // Resizing moves and resizes nothing.
+    const QRect panel = form.PanelAns->geometry();
+    form.resize(400, 300);
+    QTRY_COMPARE(form.centralWidget()->width(), 400);
+    QCOMPARE(form.PanelAns->geometry(), panel);
+}
+
+void TestTForm1::nextPoem()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.TimerGame->stop(); // so that only the clicks move the bar
+
+    fillBar(form);
+    QCOMPARE(form.ProgressBar->value(), 100);
+
+    QStringList questions;
+    for (int click = 0; click < 50; ++click) {
+        QTest::mouseClick(form.ButtonNX, Qt::LeftButton);
+        QCOMPARE(form.ProgressBar->value(), 1);
+        QVERIFY(showsLegalTurn(form));
+        questions << form.LabelKami->text();
+    }
+    questions.removeDuplicates();
+    QVERIFY(questions.size() > 10);
+    QVERIFY(form.isVisible());
+}
+
+void TestTForm1::bar()
+{
+    TForm1 form;
+    form.TimerGame->stop();
+    for (int tick = 1; tick <= 98; ++tick)
+        form.TimerGameTimer();
+    QCOMPARE(form.ProgressBar->value(), 99);
+    form.TimerGameTimer();
+    QCOMPARE(form.ProgressBar->value(), 100);
+    fillBar(form);
+    QCOMPARE(form.ProgressBar->value(), 100);
+    QVERIFY(!form.isVisible() && form.TimerGame->timerId() < 0);
+}
+
+// The timer drives the bar on its own; a full bar ends nothing.
+void TestTForm1::timerTicks()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY(form.ProgressBar->value() >= 3);
+    fillBar(form);
+    QTest::qWait(250);
+    QCOMPARE(form.ProgressBar->value(), 100);
+    QVERIFY(form.isVisible());
+    QVERIFY(form.ButtonNX->isEnabled());
+}
+
+// A label fits its text and grows to the right; the panel does not grow
+// and cuts the label off at its edge.
+void TestTForm1::labelsSizeToText()
+{
+    TForm1 form;
+    // Poem 57 has the longest upper verse, and poem 20's lower verse is among
+    // the longest answers.
+    form.showTurn(quiz::makeTurn(57, 40, 1));
+    const QRect panel = form.Panel1->geometry();
+    QCOMPARE(form.LabelKami->pos(), QPoint(37, 16));
+    QCOMPARE(form.LabelKami->size(), form.LabelKami->sizeHint());
+    QVERIFY(form.LabelKami->width() > form.Panel1->width() - 37);
+    QCOMPARE(form.Panel1->geometry(), panel);
+
+    const int shortWidth = form.LabelSimo1->width();
+    form.showTurn(quiz::makeTurn(20, 42, 1));
+    QCOMPARE(form.LabelSimo1->text(), u"みをつくしても　あはむとぞおもふ　"_s);
+    QVERIFY(form.LabelSimo1->width() > shortWidth);
+    QCOMPARE(form.LabelSimo1->x(), 18);
+    QCOMPARE(form.LabelSimo1->size(), form.LabelSimo1->sizeHint());
+    QCOMPARE(form.PanelAns->size(), QSize(337, 449));
+}
+
+void TestTForm1::fontsHaveEveryGlyph_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QString>("substitute");
+    QTest::addColumn<QStringList>("texts");
+
+    QStringList verses;
+    QStringList questions;
+    for (int i = 1; i <= quiz::utaSize; ++i) {
+        verses << text(quiz::uta(i));
+        if (i % 2 == 1)
+            questions << text(quiz::questionPrefix) + verses.last();
+    }
+
+    QTest::newRow("answers") << fonts::gyosho.toString() << 21 << false
+                             << u"KouzanBrushFontGyousyo"_s << verses;
+    QTest::newRow("questions") << fonts::gyosho.toString() << 24 << true
+                               << u"KouzanBrushFontGyousyo"_s << questions;
+    QTest::newRow("title") << fonts::mincho.toString() << 19 << true << u"IPAMincho"_s
+                           << QStringList{u"コトナミゲーム"_s};
+    QTest::newRow("window font") << fonts::tahoma.toString() << 11 << false << u"DejaVu Sans"_s
+                                 << QStringList{u"２０１９．１０．１７　歌野詠人"_s, u"次の歌"_s,
+                                                u"終了"_s, u"MCI デバイスがありません."_s,
+                                                u"Form1"_s};
+}
+
+// Where the named family is missing, its stand-in draws every character.
+void TestTForm1::fontsHaveEveryGlyph()
+{
+    QFETCH(QString, family);
+    QFETCH(int, pixels);
+    QFETCH(bool, bold);
+    QFETCH(QString, substitute);
+    QFETCH(QStringList, texts);
+
+    const QFont font = fonts::font(family, pixels, bold);
+    const QString resolved = QFontInfo(font).family();
+    if (resolved != family)
+        QCOMPARE(resolved, substitute);
+    for (const QString &string : texts)
+        QVERIFY2(missingGlyphs(font, string) == 0, qPrintable(string));
+}
+
+// The date keeps about its design width in the window's font, and so stays
+// inside the window.
+void TestTForm1::dateFitsTheWindow()
+{
+    TForm1 form;
+    QVERIFY2(form.LabelDATE->width() >= 100 && form.LabelDATE->width() <= 140,
+             qPrintable(QString::number(form.LabelDATE->width())));
+    QVERIFY(form.LabelDATE->geometry().right() < 834);
+}
+
+void TestTForm1::tabOrder()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(QApplication::focusWidget(), form.ButtonNX);
+
+    const QList<QWidget *> stops = {form.Button1, form.MediaPlayer1, form.ButtonNX};
+    for (QWidget *next : stops) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    for (QWidget *previous : QList<QWidget *>{form.MediaPlayer1, form.Button1, form.ButtonNX}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), previous);
+    }
+    for (QWidget *widget : QList<QWidget *>{form.ProgressBar, form.PanelAns, form.Panel1})
+        QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
+}
+
+void TestTForm1::keysPressButtons_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+}
+
+void TestTForm1::keysPressButtons()
+{
+    QFETCH(int, key);
+
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.TimerGame->stop();
+    fillBar(form);
+
+    QTest::keyClick(form.ButtonNX, Qt::Key(key));
+    QCOMPARE(form.ProgressBar->value(), 1);
+
+    QTest::keyClick(form.ButtonNX, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.Button1);
+    QTest::keyClick(form.Button1, Qt::Key(key));
+    QVERIFY(!form.isVisible());
+}
+
+void TestTForm1::closing_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("終了") << 0;
+    QTest::newRow("close box") << 1;
+}
+
+// Closing the one window closes it for good; that this ends the program is
+// seen end to end, on the real binary.
+void TestTForm1::closing()
+{
+    QFETCH(int, how);
+
+    auto *form = new TForm1;
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QVERIFY(QGuiApplication::quitOnLastWindowClosed());
+    QPointer<TForm1> guard(form);
+    if (how == 0)
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+    else
+        form->windowHandle()->close();
+    QTRY_VERIFY(guard.isNull());
+}
+
+void TestTForm1::menus()
+{
+    TForm1 form;
+    QCOMPARE(form.menuBar(), form.MainMenu1);
+    QStringList bar;
+    for (QAction *action : form.MainMenu1->actions())
+        bar << action->text();
+    QCOMPARE(bar, (QStringList{u"メニュー(&X)"_s, u"ゲームモード(&Y)"_s, u"画面モード(&Z)"_s}));
+    QCOMPARE(form.N1->menuAction(), form.MainMenu1->actions().at(0));
+    QCOMPARE(form.N6->menuAction(), form.MainMenu1->actions().at(1));
+    QCOMPARE(form.N10, form.MainMenu1->actions().at(2));
+    QVERIFY(!form.N10->menu());
+
+    const QList<QAction *> items = {form.N2, form.N3, form.N4, form.N5,
+                                    form.N7, form.N8, form.N51, form.N9};
+    const QStringList texts = {u"新規作成(&W)"_s, u"開く(&X)"_s, u"保存(&Y)"_s, u"終了(&Z)"_s,
+                               u"上の句から下の句(&X)"_s, u"下の句から上の句(&Y)"_s,
+                               u"上の句の最初の5文字(&5)"_s, u"下の句の最初の五文字(&Z)"_s};
+    for (int i = 0; i < items.size(); ++i)
+        QCOMPARE(items[i]->text(), texts[i]);
+    QCOMPARE(form.N1->actions(), items.mid(0, 4));
+    QCOMPARE(form.N6->actions(), items.mid(4, 4));
+    QCOMPARE(form.N51->objectName(), u"N51"_s);
+    QVERIFY(form.MainMenu1->font() != form.font());
+}
+
+// Choosing any menu item, "終了" included, changes nothing.
+void TestTForm1::menuItemsAreInert()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.TimerGame->stop();
+    const QString question = form.LabelKami->text();
+    const int bar = form.ProgressBar->value();
+
+    for (QAction *action : form.findChildren<QAction *>()) {
+        action->trigger();
+        QCoreApplication::processEvents();
+    }
+    // And by the keyboard: Alt+X opens メニュー, Z chooses its 終了.
+    QTest::keyClick(&form, Qt::Key_X, Qt::AltModifier);
+    QTRY_VERIFY(form.N1->isVisible());
+    QTest::keyClick(form.N1, Qt::Key_Z);
+    QTRY_VERIFY(!form.N1->isVisible());
+
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.LabelKami->text(), question);
+    QCOMPARE(form.ProgressBar->value(), bar);
+}
+
+void TestTForm1::stripErrors_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("byKey");
+    for (int b = 0; b < MediaPlayerStrip::buttonCount; ++b)
+        QTest::addRow("mouse on button %d", b) << b << false;
+    QTest::newRow("Space on the strip") << 0 << true;
+    QTest::newRow("Space after Right") << 3 << true;
+}
+
+// Every press on the strip shows the error box; after OK all goes on.
+void TestTForm1::stripErrors()
+{
+    QFETCH(int, button);
+    QFETCH(bool, byKey);
+
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.TimerGame->stop();
+    const QString question = form.LabelKami->text();
+    MediaPlayerStrip *strip = form.MediaPlayer1;
+
+    const ErrorBoxSeen seen = answerErrorBox([&] {
+        if (byKey) {
+            strip->setFocus();
+            for (int i = 0; i < button; ++i)
+                QTest::keyClick(strip, Qt::Key_Right);
+            QTest::keyClick(strip, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(strip->button(MediaPlayerStrip::Button(button)), Qt::LeftButton);
+        }
+    });
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.text, u"MCI デバイスがありません."_s);
+    QCOMPARE(seen.title, QCoreApplication::applicationName());
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(int(strip->current()), button);
+
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.LabelKami->text(), question);
+    QTest::mouseClick(form.ButtonNX, Qt::LeftButton);
+    QVERIFY(showsLegalTurn(form));
+}
+
+// Screen readers see each control as what it is.
+void TestTForm1::accessibility()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    QAccessibleInterface *next = QAccessible::queryAccessibleInterface(form.ButtonNX);
+    QCOMPARE(next->role(), QAccessible::Button);
+    QCOMPARE(next->text(QAccessible::Name), u"次の歌"_s);
+    QCOMPARE(QAccessible::queryAccessibleInterface(form.Button1)->text(QAccessible::Name),
+             u"終了"_s);
+
+    QAccessibleInterface *question = QAccessible::queryAccessibleInterface(form.LabelKami);
+    QCOMPARE(question->role(), QAccessible::StaticText);
+    QCOMPARE(question->text(QAccessible::Name), form.LabelKami->text());
+    QCOMPARE(QAccessible::queryAccessibleInterface(form.LabelSimo8)->text(QAccessible::Name),
+             form.LabelSimo8->text());
+
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(form.ProgressBar);
+    QCOMPARE(bar->role(), QAccessible::ProgressBar);
+    QVERIFY(!bar->text(QAccessible::Name).isEmpty());
+    QCOMPARE(bar->valueInterface()->currentValue().toInt(), form.ProgressBar->value());
+
+    QAccessibleInterface *strip = QAccessible::queryAccessibleInterface(form.MediaPlayer1);
+    QCOMPARE(strip->childCount(), MediaPlayerStrip::buttonCount);
+    QStringList names;
+    for (int i = 0; i < strip->childCount(); ++i) {
+        QCOMPARE(strip->child(i)->role(), QAccessible::Button);
+        names << strip->child(i)->text(QAccessible::Name);
+    }
+    QCOMPARE(names, (QStringList{u"再生"_s, u"一時停止"_s, u"停止"_s, u"次へ"_s, u"前へ"_s,
+                                 u"コマ送り"_s, u"コマ戻し"_s, u"録音"_s, u"取り出し"_s}));
+}
+
+QTEST_MAIN(TestTForm1)
+#include "tst_tform1.moc"
