@@ -4,8 +4,10 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all run test bench deps build clean
+.PHONY: all run test bench deps build install package screenshot clean
 
 all: build
 
@@ -24,6 +26,16 @@ test: build
 
 bench: build
 	@echo "No benchmarks yet."
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+package: build
+	cd $(BUILD) && cpack -G DEB
+	@ls $(BUILD)/kotonami_*.deb
+
+screenshot: build
+	scripts/screenshot $(BUILD)/window/kotonami docs/screenshot.png
 
 clean:
 	rm -rf $(BUILD)

@@ -1,0 +1,35 @@
+#!/bin/sh
+# Builds the .deb and checks its control fields and contents.
+set -eu
+build=$1
+app=$2
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+(cd "$build" && cpack -G DEB -B "$out" >/dev/null)
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+deb=$(ls "$out"/kotonami_*.deb)
+[ "$(dpkg-deb -f "$deb" Package)" = kotonami ] || fail "Package"
+[ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture"
+[ -n "$(dpkg-deb -f "$deb" Version)" ] || fail "Version"
+[ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "Maintainer"
+[ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "Description"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in libqt6core6 libqt6gui6 libqt6widgets6 \
+    fonts-kouzan-mouhitsu fonts-ipafont-mincho fonts-ipafont-gothic fonts-dejavu-core; do
+    echo "$depends" | tr ',' '\n' | grep -q "^ *$needed\( \|$\)" || fail "Depends lacks $needed: $depends"
+done
+
+contents=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | LC_ALL=C sort)
+expected="./usr/bin/kotonami
+./usr/share/applications/$app.desktop
+./usr/share/icons/hicolor/48x48/apps/$app.png
+./usr/share/icons/hicolor/scalable/apps/$app.svg
+./usr/share/metainfo/$app.metainfo.xml"
+[ "$contents" = "$expected" ] || fail "package contents differ:
+$contents"
+
+echo "PASS: $(basename "$deb"): $depends"
