@@ -1,5 +1,6 @@
 // Widget tests of the main window, under the offscreen platform.
 #include "fonts.h"
+#include "legalturn.h"
 #include "mediaplayerstrip.h"
 #include "panel.h"
 #include "tform1.h"
@@ -31,26 +32,12 @@ QString text(std::u16string_view view)
 // Whether the window shows a turn that the quiz could have drawn.
 bool showsLegalTurn(const TForm1 &form)
 {
-    const QString question = form.LabelKami->text();
-    const auto labels = form.answerSlots();
-    for (int RandKami = 1; RandKami <= quiz::poemCount; ++RandKami) {
-        if (question != text(quiz::questionPrefix) + text(quiz::uta(2 * RandKami - 1)))
-            continue;
-        const quiz::SimoRange range = quiz::simoRange(2 * RandKami);
-        for (int Simo = range.first; Simo <= range.last; Simo += 2) {
-            for (int Kesi = 1; Kesi <= quiz::slotCount; ++Kesi) {
-                const quiz::Turn turn = quiz::makeTurn(RandKami, Simo, Kesi);
-                bool same = true;
-                for (int k = 0; k < quiz::slotCount && same; ++k) {
-                    same = labels[k]->text() == text(turn.answers[k].text)
-                        && labels[k]->y() == turn.answers[k].top;
-                }
-                if (same)
-                    return true;
-            }
-        }
+    ShownTurn shown{form.LabelKami->text(), {}, {}};
+    for (QLabel *label : form.answerSlots()) {
+        shown.answers << label->text();
+        shown.tops << label->y();
     }
-    return false;
+    return isLegalTurn(shown);
 }
 
 // Glyphs that the font falls back to an empty box for.

@@ -1,0 +1,106 @@
+#!/usr/bin/python3
+"""Reads what the running kotonami window shows, as a screen reader does,
+through AT-SPI.
+
+    atspi.py wait     waits until the window is on the accessibility bus
+    atspi.py turn     the question, then "TOP<tab>TEXT" per answer slot
+    atspi.py bar      the answer-time bar's value
+    atspi.py alerts   "TITLE<tab>TEXT" for each message box that is open
+"""
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+APP = "kotonami"
+
+
+def application():
+    desktop = Atspi.get_desktop(0)
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        if app is not None and app.get_name() == APP:
+            return app
+    return None
+
+
+def children(node):
+    for i in range(node.get_child_count()):
+        child = node.get_child_at_index(i)
+        if child is not None:
+            yield child
+
+
+def descendants(node):
+    for child in children(node):
+        yield child
+        yield from descendants(child)
+
+
+def window(app):
+    return next(w for w in children(app) if w.get_name() == "Form1")
+
+
+def find(node, role, name=None, prefix=None):
+    for child in descendants(node):
+        if child.get_role_name() != role:
+            continue
+        if name is not None and child.get_name() != name:
+            continue
+        if prefix is not None and not child.get_name().startswith(prefix):
+            continue
+        return child
+    raise LookupError(f"no {role} {name or prefix or ''}")
+
+
+def top(node):
+    return node.get_extents(Atspi.CoordType.WINDOW).y
+
+
+def wait():
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
+        app = application()
+        try:
+            if app is not None and window(app) is not None:
+                return 0
+        except StopIteration:
+            pass
+        time.sleep(0.2)
+    print("kotonami did not appear on the accessibility bus", file=sys.stderr)
+    return 1
+
+
+def turn():
+    form = window(application())
+    question = find(form, "label", prefix="問題")
+    panel = find(form, "filler", name="解答")
+    print(question.get_name())
+    for label in children(panel):
+        print(f"{top(label) - top(panel)}\t{label.get_name()}")
+    return 0
+
+
+def bar():
+    form = window(application())
+    print(int(find(form, "progress bar").get_current_value()))
+    return 0
+
+
+def alerts():
+    for win in children(application()):
+        if win.get_role_name() in ("alert", "dialog"):
+            texts = [c.get_name() for c in descendants(win) if c.get_role_name() == "label"]
+            print(f"{win.get_name()}\t{' '.join(t for t in texts if t)}")
+    return 0
+
+
+if __name__ == "__main__":
+    commands = {"wait": wait, "turn": turn, "bar": bar, "alerts": alerts}
+    if len(sys.argv) != 2 or sys.argv[1] not in commands:
+        print(__doc__, file=sys.stderr)
+        sys.exit(2)
+    sys.exit(commands[sys.argv[1]]())

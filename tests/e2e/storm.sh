@@ -1,0 +1,63 @@
+#!/bin/sh
+# Input storms through real input: a thousand clicks on "次の歌", Enter held
+# down, Tab cycling, every menu item chosen, every strip button pressed.
+# The program keeps drawing legal turns and ends with status 0 by "終了".
+set -eu
+. "$(dirname "$0")/lib.sh"
+turncheck=$2
+
+# A question was just drawn: the turn is legal and the bar near its start
+# (it fills in ten seconds; this allows one).
+expect_fresh_turn() {
+    expect_legal_turn
+    bar=$(atspi bar)
+    [ "$bar" -le 10 ] || fail "the bar stands at $bar just after a new question"
+}
+
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_program "$1"
+atspi wait || fail "not on the accessibility bus"
+expect_legal_turn
+
+echo "storm: 1000 clicks on 次の歌"
+xdotool mousemove --window "$wid" 766 $((180 + menu)) click --repeat 1000 --delay 1 1
+expect_fresh_turn
+
+echo "storm: Enter held down on 次の歌 for two seconds"
+xdotool windowfocus --sync "$wid"
+xdotool keydown Return
+sleep 2
+xdotool keyup Return
+expect_fresh_turn
+
+echo "storm: Tab round the tab stops 30 times"
+xdotool key --delay 10 --repeat 90 Tab
+expect_legal_turn
+
+echo "storm: every menu item by its access key"
+for keys in "alt+x w" "alt+x x" "alt+x y" "alt+x z" \
+    "alt+y x" "alt+y y" "alt+y 5" "alt+y z" "alt+z"; do
+    # shellcheck disable=SC2086
+    xdotool key --delay 100 $keys
+    sleep 0.2
+    kill -0 "$pid" || fail "the program ended after $keys"
+done
+xdotool key Escape Escape
+
+echo "storm: every button of the media-player strip"
+for i in 0 1 2 3 4 5 6 7 8; do
+    click_at $((431 + 28 * i + 14)) 14
+    answer_error_box
+done
+kill -0 "$pid" || fail "the program ended in the storm"
+
+# Still responsive: a new question, and the bar starts again from the bottom
+# and fills.
+click_at 766 180
+expect_fresh_turn
+after=$(atspi bar)
+sleep 0.5
+[ "$(atspi bar)" -gt "$after" ] || fail "the bar stopped filling"
+
+click_at 766 260
+expect_exit_zero
+echo "PASS: storms survived; the last turn is legal; exit status 0"
