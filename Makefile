@@ -2,12 +2,13 @@
 # the steps together.
 
 BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all run test bench deps build install package screenshot clean
+.PHONY: all run test test-sanitize bench deps build install package screenshot clean
 
 all: build
 
@@ -23,6 +24,14 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory test-sanitize
+
+# The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: deps
+	@test -f $(SANITIZE_BUILD)/CMakeCache.txt || \
+		cmake -S . -B $(SANITIZE_BUILD) -DKOTONAMI_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -LE nosanitize
 
 bench: build
 	@echo "No benchmarks yet."
@@ -38,4 +47,4 @@ screenshot: build
 	scripts/screenshot $(BUILD)/window/kotonami docs/screenshot.png
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

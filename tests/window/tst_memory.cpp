@@ -44,9 +44,6 @@ private slots:
 
 void TestMemory::tenThousandTurns()
 {
-#if defined(__SANITIZE_ADDRESS__)
-    QSKIP("AddressSanitizer holds freed memory back on purpose; its leak check covers this");
-#endif
     TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -54,6 +51,12 @@ void TestMemory::tenThousandTurns()
 
     turns(form, 100);
     const long afterHundred = residentKiB();
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer holds freed memory back on purpose, so resident memory
+    // says nothing here; its leak check at exit looks at a few hundred turns.
+    turns(form, 300);
+    QSKIP("resident memory is not measured under AddressSanitizer");
+#endif
     turns(form, 10000);
     const long afterTenThousand = residentKiB();
 
