@@ -3,6 +3,7 @@
 #include "accesskeys.h"
 #include "answerbar.h"
 #include "errorbox.h"
+#include "fittinglabel.h"
 #include "fonts.h"
 #include "mediaplayerstrip.h"
 #include "panel.h"
@@ -25,25 +26,17 @@ namespace {
 // device-independent pixels.
 constexpr QSize clientSize(834, 692);
 
-QLabel *makeLabel(const QString &name, QWidget *parent, QPoint at, const QString &text,
-                  const QFont *font = nullptr)
+FittingLabel *makeLabel(const QString &name, QWidget *parent, QPoint at, const QString &text,
+                        const QFont *font = nullptr,
+                        std::shared_ptr<FittingLabel::SizeCache> sizes = {})
 {
-    auto *label = new QLabel(parent);
+    auto *label = new FittingLabel(parent, std::move(sizes));
     label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
     if (font)
         label->setFont(*font);
     label->move(at);
-    label->setText(text);
-    label->adjustSize();
+    label->setFittedText(text);
     return label;
-}
-
-// Labels size themselves to their text and grow to the right.
-void setCaption(QLabel *label, const QString &text)
-{
-    label->setText(text);
-    label->adjustSize();
 }
 
 QPushButton *makeButton(const QString &name, QWidget *parent, const QRect &geometry,
@@ -104,13 +97,15 @@ TForm1::TForm1(QWidget *parent)
     PanelAns->setAccessibleName(u"解答"_s);
 
     const QFont slotFont = fonts::font(fonts::gyosho, 21);
+    // The slots all show lower verses in one font, so they share their sizes.
+    const auto slotSizes = std::make_shared<FittingLabel::SizeCache>();
     constexpr std::array<QPoint, 8> slotPlaces = {
         QPoint(18, 16), QPoint(18, 60),  QPoint(18, 108), QPoint(16, 163),
         QPoint(18, 212), QPoint(18, 258), QPoint(16, 311), QPoint(16, 362)};
-    std::array<QLabel *, 8> labels;
+    std::array<FittingLabel *, 8> labels;
     for (int k = 1; k <= 8; ++k) {
         const QString name = u"LabelSimo"_s + QString::number(k);
-        labels[k - 1] = makeLabel(name, PanelAns, slotPlaces[k - 1], name, &slotFont);
+        labels[k - 1] = makeLabel(name, PanelAns, slotPlaces[k - 1], name, &slotFont, slotSizes);
     }
     LabelSimo1 = labels[0];
     LabelSimo2 = labels[1];
@@ -207,7 +202,7 @@ void TForm1::buildMenus()
     N9 = modeItems.at(3);
 }
 
-std::array<QLabel *, 8> TForm1::answerSlots() const
+std::array<FittingLabel *, 8> TForm1::answerSlots() const
 {
     return {LabelSimo1, LabelSimo2, LabelSimo3, LabelSimo4,
             LabelSimo5, LabelSimo6, LabelSimo7, LabelSimo8};
@@ -226,12 +221,16 @@ void TForm1::ButtonNXClick()
 
 void TForm1::showTurn(const quiz::Turn &turn)
 {
-    setCaption(LabelKami, QStringView(turn.question).toString());
+    LabelKami->setFittedText(QStringView(turn.question).toString());
     const auto labels = answerSlots();
     for (int k = 0; k < quiz::slotCount; ++k) {
-        QLabel *slot = labels[k];
-        slot->move(slot->x(), turn.answers[k].top);
-        setCaption(slot, QStringView(turn.answers[k].text).toString());
+        FittingLabel *slot = labels[k];
+        if (slot->y() != turn.answers[k].top)
+            slot->move(slot->x(), turn.answers[k].top);
+        // The table outlives the window, so its text need not be copied.
+        const std::u16string_view text = turn.answers[k].text;
+        slot->setFittedText(QString::fromRawData(reinterpret_cast<const QChar *>(text.data()),
+                                                 qsizetype(text.size())));
     }
     ProgressBar->setValue(turn.bar);
 }

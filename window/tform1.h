@@ -12,6 +12,7 @@ namespace quiz {
 struct Turn;
 }
 
+class FittingLabel;
 class MediaPlayerStrip;
 class Panel;
 class QAction;
@@ -43,12 +44,12 @@ public:
     void showTurn(const quiz::Turn &turn);
 
     // The eight answer slots, top to bottom.
-    std::array<QLabel *, 8> answerSlots() const;
+    std::array<FittingLabel *, 8> answerSlots() const;
 
     // The components, named as in the window's design.
     QLabel *Image1;
     QMenuBar *MainMenu1;
-    QLabel *LabelTitle;
+    FittingLabel *LabelTitle;
     QMenu *N1;
     QAction *N2;
     QAction *N3;
@@ -62,21 +63,21 @@ public:
     QAction *N10;
     QPushButton *ButtonNX;
     QPushButton *Button1;
-    QLabel *LabelDATE;
+    FittingLabel *LabelDATE;
     QProgressBar *ProgressBar;
     MediaPlayerStrip *MediaPlayer1;
     QTimer *TimerGame;
     Panel *PanelAns;
-    QLabel *LabelSimo1;
-    QLabel *LabelSimo2;
-    QLabel *LabelSimo3;
-    QLabel *LabelSimo4;
-    QLabel *LabelSimo5;
-    QLabel *LabelSimo6;
-    QLabel *LabelSimo7;
-    QLabel *LabelSimo8;
+    FittingLabel *LabelSimo1;
+    FittingLabel *LabelSimo2;
+    FittingLabel *LabelSimo3;
+    FittingLabel *LabelSimo4;
+    FittingLabel *LabelSimo5;
+    FittingLabel *LabelSimo6;
+    FittingLabel *LabelSimo7;
+    FittingLabel *LabelSimo8;
     Panel *Panel1;
-    QLabel *LabelKami;
+    FittingLabel *LabelKami;
 
 private:
     void buildMenus();

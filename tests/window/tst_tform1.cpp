@@ -1,4 +1,5 @@
 // Widget tests of the main window, under the offscreen platform.
+#include "fittinglabel.h"
 #include "fonts.h"
 #include "legalturn.h"
 #include "mediaplayerstrip.h"
@@ -104,6 +105,7 @@ private slots:
     void bar();
     void timerTicks();
     void labelsSizeToText();
+    void remembersSizesPerFont();
     void fontsHaveEveryGlyph_data();
     void fontsHaveEveryGlyph();
     void dateFitsTheWindow();
@@ -319,6 +321,27 @@ void TestTForm1::labelsSizeToText()
     QCOMPARE(form.LabelSimo1->x(), 18);
     QCOMPARE(form.LabelSimo1->size(), form.LabelSimo1->sizeHint());
     QCOMPARE(form.PanelAns->size(), QSize(337, 449));
+}
+
+// Sizes found once are reused, but a new font lays the texts out anew.
+void TestTForm1::remembersSizesPerFont()
+{
+    QWidget parent;
+    const auto sizes = std::make_shared<FittingLabel::SizeCache>();
+    FittingLabel first(&parent, sizes);
+    FittingLabel second(&parent, sizes);
+    first.setFittedText(u"わが衣手は　露にぬれつつ　"_s);
+    second.setFittedText(u"わが衣手は　露にぬれつつ　"_s);
+    QCOMPARE(sizes->size(), 1);
+    QCOMPARE(second.size(), second.sizeHint());
+
+    QFont larger = first.font();
+    larger.setPixelSize(40);
+    first.setFont(larger);
+    second.setFont(larger);
+    first.setFittedText(u"わが衣手は　露にぬれつつ　"_s);
+    QCOMPARE(first.size(), first.sizeHint());
+    QVERIFY(first.width() > second.width());
 }
 
 void TestTForm1::fontsHaveEveryGlyph_data()
