@@ -3,6 +3,7 @@
 
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+RELEASE_BUILD ?= build-release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
@@ -33,8 +34,12 @@ test-sanitize: deps
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -LE nosanitize
 
-bench: build
-	@echo "No benchmarks yet."
+# Benchmarks, built in Release beside the program they measure.
+bench: deps
+	@test -f $(RELEASE_BUILD)/CMakeCache.txt || cmake -S . -B $(RELEASE_BUILD) \
+		-DCMAKE_BUILD_TYPE=Release -DKOTONAMI_BENCH=ON -DBUILD_TESTING=OFF
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+	bench/run $(RELEASE_BUILD)
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
@@ -47,4 +52,4 @@ screenshot: build
 	scripts/screenshot $(BUILD)/window/kotonami docs/screenshot.png
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(RELEASE_BUILD)

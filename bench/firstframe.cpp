@@ -1,14 +1,18 @@
 // Starts a program and measures, from outside, the time from exec to its
 // first frame: the first drawing the X server sees in a window the program
-// maps. Prints "MILLISECONDS PEAK_RSS_KIB"; the peak is over start-up, as the
-// program is ended right after its first frame.
+// maps. Prints "MILLISECONDS PEAK_RSS_KIB FONT_RSS_KIB": the peak is over
+// start-up, as the program is ended right after its first frame, and the
+// last figure is how much of the font files was resident at that frame.
 //
 //     firstframe PROGRAM [ARG...]
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <csignal>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -16,6 +20,22 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// Resident KiB of the font files a process has mapped.
+long fontResidentKiB(pid_t pid)
+{
+    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+    std::string line;
+    bool font = false;
+    long kib = 0;
+    while (std::getline(smaps, line)) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < 16)
+            font = line.find("/fonts/") != std::string::npos;
+        else if (font && line.rfind("Rss:", 0) == 0)
+            kib += std::stol(line.substr(4));
+    }
+    return kib;
+}
 
 int main(int argc, char *argv[])
 {
@@ -52,6 +72,7 @@ int main(int argc, char *argv[])
 
     std::set<xcb_window_t> mapped;
     double milliseconds = -1;
+    long fonts = 0;
     while (milliseconds < 0) {
         std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(xcb_wait_for_event(x),
                                                                          &std::free);
@@ -71,6 +92,7 @@ int main(int argc, char *argv[])
                 milliseconds = std::chrono::duration<double, std::milli>(
                                    std::chrono::steady_clock::now() - start)
                                    .count();
+                fonts = fontResidentKiB(child);
             }
         }
     }
@@ -82,6 +104,6 @@ int main(int argc, char *argv[])
     xcb_disconnect(x);
     if (milliseconds < 0)
         return 1;
-    std::printf("%.1f %ld\n", milliseconds, usage.ru_maxrss);
+    std::printf("%.1f %ld %ld\n", milliseconds, usage.ru_maxrss, fonts);
     return 0;
 }

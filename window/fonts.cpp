@@ -24,6 +24,9 @@ QFont font(QStringView family, int pixels, bool bold)
     QFont font(family.toString());
     font.setPixelSize(pixels);
     font.setBold(bold);
+    // Hinting buys nothing visible in these faces at these sizes, and costs
+    // the auto-hinter's work and memory for every glyph at start-up.
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 

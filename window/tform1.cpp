@@ -26,8 +26,7 @@ namespace {
 // device-independent pixels.
 constexpr QSize clientSize(834, 692);
 
-FittingLabel *makeLabel(const QString &name, QWidget *parent, QPoint at, const QString &text,
-                        const QFont *font = nullptr,
+FittingLabel *makeLabel(const QString &name, QWidget *parent, QPoint at, const QFont *font = nullptr,
                         std::shared_ptr<FittingLabel::SizeCache> sizes = {})
 {
     auto *label = new FittingLabel(parent, std::move(sizes));
@@ -35,7 +34,6 @@ FittingLabel *makeLabel(const QString &name, QWidget *parent, QPoint at, const Q
     if (font)
         label->setFont(*font);
     label->move(at);
-    label->setFittedText(text);
     return label;
 }
 
@@ -72,11 +70,13 @@ TForm1::TForm1(QWidget *parent)
     Image1->setGeometry(706, 35, 120, 105);
 
     const QFont titleFont = fonts::font(fonts::mincho, 19, true);
-    LabelTitle = makeLabel(u"LabelTitle"_s, client, {160, 32}, u"コトナミゲーム"_s, &titleFont);
+    LabelTitle = makeLabel(u"LabelTitle"_s, client, {160, 32}, &titleFont);
+    LabelTitle->setFittedText(u"コトナミゲーム"_s);
 
     ButtonNX = makeButton(u"ButtonNX"_s, client, {706, 160, 120, 39}, u"次の歌"_s);
     Button1 = makeButton(u"Button1"_s, client, {706, 220, 120, 81}, u"終了"_s);
-    LabelDATE = makeLabel(u"LabelDATE"_s, client, {690, 16}, u"２０１９．１０．１７　歌野詠人"_s);
+    LabelDATE = makeLabel(u"LabelDATE"_s, client, {690, 16});
+    LabelDATE->setFittedText(u"２０１９．１０．１７　歌野詠人"_s);
 
     ProgressBar = new QProgressBar(client);
     ProgressBar->setObjectName(u"ProgressBar"_s);
@@ -105,7 +105,10 @@ TForm1::TForm1(QWidget *parent)
     std::array<FittingLabel *, 8> labels;
     for (int k = 1; k <= 8; ++k) {
         const QString name = u"LabelSimo"_s + QString::number(k);
-        labels[k - 1] = makeLabel(name, PanelAns, slotPlaces[k - 1], name, &slotFont, slotSizes);
+        labels[k - 1] = makeLabel(name, PanelAns, slotPlaces[k - 1], &slotFont, slotSizes);
+        // The design text; the first turn replaces it before the window is
+        // shown, so it is never laid out.
+        labels[k - 1]->setText(name);
     }
     LabelSimo1 = labels[0];
     LabelSimo2 = labels[1];
@@ -122,7 +125,8 @@ TForm1::TForm1(QWidget *parent)
     Panel1->setAccessibleName(u"問題"_s);
 
     const QFont questionFont = fonts::font(fonts::gyosho, 24, true);
-    LabelKami = makeLabel(u"LabelKami"_s, Panel1, {37, 16}, u"LabelKami"_s, &questionFont);
+    LabelKami = makeLabel(u"LabelKami"_s, Panel1, {37, 16}, &questionFont);
+    LabelKami->setText(u"LabelKami"_s);
 
     buildMenus();
 
