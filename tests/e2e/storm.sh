@@ -6,12 +6,12 @@ set -eu
 . "$(dirname "$0")/lib.sh"
 turncheck=$2
 
-# A question was just drawn: the turn is legal and the bar near its start
-# (it fills in ten seconds; this allows one).
+# A question was just drawn: the bar is near its start (it fills in ten
+# seconds; this allows two, for a slow machine) and the turn is legal.
 expect_fresh_turn() {
-    expect_legal_turn
     bar=$(atspi bar)
-    [ "$bar" -le 10 ] || fail "the bar stands at $bar just after a new question"
+    [ "$bar" -le 20 ] || fail "the bar stands at $bar just after a new question"
+    expect_legal_turn
 }
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_program "$1"

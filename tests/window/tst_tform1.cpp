@@ -209,9 +209,12 @@ void TestTForm1::panels()
 
     // The panel paints its colour inside a bevel that is light above and
     // dark below.
+    // (Below the last slot nothing is drawn on the panel's own colour.)
     const QImage image = form.PanelAns->grab().toImage();
-    QCOMPARE(image.pixelColor(200, 440), QColor(187, 210, 198));
-    QVERIFY(image.pixelColor(200, 0).lightness() > image.pixelColor(200, 448).lightness());
+    const qreal ratio = image.devicePixelRatio();
+    QCOMPARE(image.pixelColor(int(300 * ratio), int(430 * ratio)), QColor(187, 210, 198));
+    QVERIFY(image.pixelColor(int(300 * ratio), 0).lightness()
+            > image.pixelColor(int(300 * ratio), image.height() - 1).lightness());
     QVERIFY(!form.ProgressBar->isTextVisible());
 }
 
