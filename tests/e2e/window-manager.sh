@@ -1,0 +1,49 @@
+#!/bin/sh
+# Under a window manager, as on a desktop: the window comes up active with the
+# focus on "次の歌" (Space draws a new question), and Alt+F4 and the system's
+# close command each end the program with status 0.
+set -eu
+. "$(dirname "$0")/lib.sh"
+turncheck=$2
+
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+trap 'kill $wm 2>/dev/null || true' EXIT
+tries=0
+until wmctrl -m >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    [ $tries -le 100 ] || fail "the window manager did not start"
+    sleep 0.1
+done
+
+question() { atspi turn | sed -n 1p; }
+
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+start_program "$1"
+atspi wait || fail "not on the accessibility bus"
+tries=0
+until [ "$(xdotool getactivewindow 2>/dev/null)" = "$wid" ]; do
+    tries=$((tries + 1))
+    [ $tries -le 50 ] || fail "the window did not become active"
+    sleep 0.1
+done
+first=$(question)
+tries=0
+while [ "$(question)" = "$first" ]; do
+    # Now and then the same poem comes again: press once more.
+    tries=$((tries + 1))
+    [ $tries -le 5 ] || fail "Space on the active window drew no new question"
+    xdotool key space
+    sleep 0.3
+done
+expect_legal_turn
+xdotool key alt+F4
+expect_exit_zero
+echo "Alt+F4: status 0"
+
+start_program "$1"
+atspi wait || fail "not on the accessibility bus"
+wmctrl -c Form1
+expect_exit_zero
+echo "system close command: status 0"
+echo "PASS: active with the focus on 次の歌; Alt+F4 and the close command end the program"
