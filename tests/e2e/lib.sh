@@ -5,6 +5,19 @@ fail() {
     exit 1
 }
 
+# Waits up to ten seconds for a command to succeed, or fails saying what did
+# not happen.
+wait_for() { # what-failed command [arg...]
+    what=$1
+    shift
+    tries=0
+    until "$@" >/dev/null 2>&1; do
+        tries=$((tries + 1))
+        [ $tries -le 100 ] || fail "$what"
+        sleep 0.1
+    done
+}
+
 # Starts the program and waits for its window; sets pid, wid and menu (the
 # height of the menu bar above the 834 × 692 client area). With `scale` set,
 # the window is expected that many times larger.
@@ -30,14 +43,11 @@ click_at() { # x y
     xdotool mousemove --window "$wid" "$1" "$(($2 + menu))" click 1
 }
 
+program_ended() { ! kill -0 "$pid"; }
+
 # Waits for the program to end and checks that it ended with status 0.
 expect_exit_zero() {
-    tries=0
-    while kill -0 "$pid" 2>/dev/null; do
-        tries=$((tries + 1))
-        [ $tries -le 100 ] || fail "the program did not end"
-        sleep 0.1
-    done
+    wait_for "the program did not end" program_ended
     wait "$pid" && status=0 || status=$?
     [ "$status" -eq 0 ] || fail "exit status $status"
 }
@@ -55,21 +65,14 @@ expect_legal_turn() {
     atspi turn | "$turncheck" >/dev/null || fail "the window shows an illegal turn: $(atspi turn)"
 }
 
+error_box_open() { [ -n "$(atspi alerts)" ]; }
+error_box_closed() { [ -z "$(atspi alerts)" ]; }
+
 # Waits for the error box, checks it, and answers it with Enter.
 answer_error_box() {
-    tries=0
-    until [ -n "$(atspi alerts)" ]; do
-        tries=$((tries + 1))
-        [ $tries -le 50 ] || fail "no error box appeared"
-        sleep 0.1
-    done
+    wait_for "no error box appeared" error_box_open
     seen=$(atspi alerts)
     [ "$seen" = "$(printf 'kotonami\tMCI デバイスがありません.')" ] || fail "error box: $seen"
     xdotool key Return
-    tries=0
-    while [ -n "$(atspi alerts)" ]; do
-        tries=$((tries + 1))
-        [ $tries -le 50 ] || fail "the error box did not close on Enter"
-        sleep 0.1
-    done
+    wait_for "the error box did not close on Enter" error_box_closed
 }

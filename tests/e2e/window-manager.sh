@@ -9,24 +9,15 @@ turncheck=$2
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 trap 'kill $wm 2>/dev/null || true' EXIT
-tries=0
-until wmctrl -m >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    [ $tries -le 100 ] || fail "the window manager did not start"
-    sleep 0.1
-done
+wait_for "the window manager did not start" wmctrl -m
 
 question() { atspi turn | sed -n 1p; }
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 start_program "$1"
 atspi wait || fail "not on the accessibility bus"
-tries=0
-until [ "$(xdotool getactivewindow 2>/dev/null)" = "$wid" ]; do
-    tries=$((tries + 1))
-    [ $tries -le 50 ] || fail "the window did not become active"
-    sleep 0.1
-done
+active() { [ "$(xdotool getactivewindow)" = "$wid" ]; }
+wait_for "the window did not become active" active
 first=$(question)
 tries=0
 while [ "$(question)" = "$first" ]; do
