@@ -25,8 +25,12 @@ expect_fresh_turn
 echo "storm: Enter held down on 次の歌 for two seconds"
 xdotool windowfocus --sync "$wid"
 xdotool keydown Return
-sleep 2
+sleep 1.5
+# The key repeats: every repeat draws anew, so the bar never gets far.
+held=$(atspi bar)
+sleep 0.5
 xdotool keyup Return
+[ "$held" -le 5 ] || fail "the bar stood at $held with Enter held down"
 expect_fresh_turn
 
 echo "storm: Tab round the tab stops 30 times"
