@@ -8,15 +8,15 @@
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
-#include <chrono>
-#include <fstream>
-#include <string>
-#include <csignal>
 #include <cctype>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <set>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,7 +29,8 @@ long fontResidentKiB(pid_t pid)
     bool font = false;
     long kib = 0;
     while (std::getline(smaps, line)) {
-        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < 16)
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0]))
+            && line.find('-') < 16)
             font = line.find("/fonts/") != std::string::npos;
         else if (font && line.rfind("Rss:", 0) == 0)
             kib += std::stol(line.substr(4));

@@ -8,6 +8,8 @@
 namespace quiz {
 namespace {
 
+// One poem a line: upper verse, lower verse.
+// clang-format off
 constexpr std::array<std::u16string_view, utaSize> table = {
     u"秋の田の　かり穂の庵の　苫をあらみ　", u"わが衣手は　露にぬれつつ　", // 1
     u"春すぎて　夏きにけらし　白妙の　", u"衣ほすてふ　天の香具山　", // 2
@@ -110,6 +112,7 @@ constexpr std::array<std::u16string_view, utaSize> table = {
     u"人もをし　人もうらめし　あぢきなく　", u"世を思ふゆゑに　物思う身は　", // 99
     u"ももしきや　ふるき軒ばの　しのぶにも　", u"なほあまりある　昔なりけり　", // 100
 };
+// clang-format on
 
 } // namespace
 

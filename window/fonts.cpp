@@ -8,8 +8,7 @@ namespace fonts {
 
 void installSubstitutions()
 {
-    const QStringList minchoFallbacks = {u"IPAMincho"_s, u"IPAexMincho"_s,
-                                         u"Noto Serif CJK JP"_s};
+    const QStringList minchoFallbacks = {u"IPAMincho"_s, u"IPAexMincho"_s, u"Noto Serif CJK JP"_s};
     QFont::insertSubstitutions(mincho.toString(), minchoFallbacks);
     QFont::insertSubstitutions(gyosho.toString(),
                                QStringList{u"KouzanBrushFontGyousyo"_s, u"AoyagiKouzanFontT"_s}

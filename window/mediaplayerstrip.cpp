@@ -80,9 +80,9 @@ QPainterPath glyph(MediaPlayerStrip::Button which)
 
 QString buttonName(MediaPlayerStrip::Button which)
 {
-    static constexpr std::array<QStringView, MediaPlayerStrip::buttonCount> names = {
-        u"再生", u"一時停止", u"停止", u"次へ", u"前へ", u"コマ送り", u"コマ戻し", u"録音",
-        u"取り出し"};
+    static constexpr std::array<QStringView, MediaPlayerStrip::buttonCount> names
+        = {u"再生",     u"一時停止", u"停止", u"次へ",    u"前へ",
+           u"コマ送り", u"コマ戻し", u"録音", u"取り出し"};
     return names[which].toString();
 }
 

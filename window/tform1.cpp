@@ -9,8 +9,8 @@
 #include "panel.h"
 #include "turn.h"
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,7 +26,8 @@ namespace {
 // device-independent pixels.
 constexpr QSize clientSize(834, 692);
 
-FittingLabel *makeLabel(const QString &name, QWidget *parent, QPoint at, const QFont *font = nullptr,
+FittingLabel *makeLabel(const QString &name, QWidget *parent, QPoint at,
+                        const QFont *font = nullptr,
                         std::shared_ptr<FittingLabel::SizeCache> sizes = {})
 {
     auto *label = new FittingLabel(parent, std::move(sizes));
@@ -99,9 +100,9 @@ TForm1::TForm1(QWidget *parent)
     const QFont slotFont = fonts::font(fonts::gyosho, 21);
     // The slots all show lower verses in one font, so they share their sizes.
     const auto slotSizes = std::make_shared<FittingLabel::SizeCache>();
-    constexpr std::array<QPoint, 8> slotPlaces = {
-        QPoint(18, 16), QPoint(18, 60),  QPoint(18, 108), QPoint(16, 163),
-        QPoint(18, 212), QPoint(18, 258), QPoint(16, 311), QPoint(16, 362)};
+    constexpr std::array<QPoint, 8> slotPlaces
+        = {QPoint(18, 16),  QPoint(18, 60),  QPoint(18, 108), QPoint(16, 163),
+           QPoint(18, 212), QPoint(18, 258), QPoint(16, 311), QPoint(16, 362)};
     std::array<FittingLabel *, 8> labels;
     for (int k = 1; k <= 8; ++k) {
         const QString name = u"LabelSimo"_s + QString::number(k);
@@ -166,8 +167,7 @@ void TForm1::buildMenus()
 
     // One menu's items, each with its access key. None of them does
     // anything when chosen.
-    const auto addItems = [](QWidget *menu, const QStringList &captions,
-                             const QStringList &names) {
+    const auto addItems = [](QWidget *menu, const QStringList &captions, const QStringList &names) {
         const auto keys = accesskeys::assign(captions);
         QList<QAction *> items;
         for (qsizetype i = 0; i < captions.size(); ++i) {

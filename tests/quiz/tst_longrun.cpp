@@ -47,8 +47,8 @@ void TestLongRun::millionTurns()
             const Slot &slot = turn.answers[k - 1];
             const auto found = entryAt.find(slot.text.data());
             const int entry = found == entryAt.end() ? 0 : found->second;
-            const bool right = k == Kesi ? entry == ans
-                                         : entry % 2 == 0 && entry >= 2 && entry <= 98;
+            const bool right
+                = k == Kesi ? entry == ans : entry % 2 == 0 && entry >= 2 && entry <= 98;
             if (!right || slot.top != yr(k) || slot.text != uta(entry))
                 QFAIL(qPrintable(QStringLiteral("slot %1 of turn %2").arg(k).arg(n)));
         }

@@ -102,7 +102,8 @@ void TestTurn::everyLegalTurn()
                     if (k == Kesi)
                         QVERIFY2(entry == ans, where);
                     else
-                        QVERIFY2(entry == Simo + offsets[k - 1] && entry >= 2 && entry <= 98, where);
+                        QVERIFY2(entry == Simo + offsets[k - 1] && entry >= 2 && entry <= 98,
+                                 where);
                 }
             }
         }

@@ -28,7 +28,10 @@ QString explainTurn(const ShownTurn &shown)
                         && shown.tops[k] == turn.answers[k].top;
                 }
                 if (same)
-                    return QStringLiteral("poem %1, base %2, slot %3").arg(RandKami).arg(Simo).arg(Kesi);
+                    return QStringLiteral("poem %1, base %2, slot %3")
+                        .arg(RandKami)
+                        .arg(Simo)
+                        .arg(Kesi);
             }
         }
     }

@@ -9,7 +9,7 @@ struct ShownTurn
 {
     QString question;
     QStringList answers; // top to bottom
-    QList<int> tops;     // within the answer panel
+    QList<int> tops; // within the answer panel
 };
 
 // The first poem, base and slot that give exactly this turn, or an empty

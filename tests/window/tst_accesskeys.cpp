@@ -28,8 +28,8 @@ void TestAccessKeys::assign_data()
         << QStringList{u"上の句から下の句"_s, u"下の句から上の句"_s, u"上の句の最初の5文字"_s,
                        u"下の句の最初の五文字"_s}
         << u"XY5Z"_s;
-    QTest::newRow("a held letter is no spare") << QStringList{u"開く"_s, u"保存"_s, u"X"_s}
-                                               << u"YZX"_s;
+    QTest::newRow("a held letter is no spare")
+        << QStringList{u"開く"_s, u"保存"_s, u"X"_s} << u"YZX"_s;
     QTest::newRow("lower case is taken as upper") << QStringList{u"a"_s, u"開く"_s} << u"AZ"_s;
     QTest::newRow("a character already taken") << QStringList{u"5"_s, u"5"_s} << u"5Z"_s;
     QTest::newRow("none") << QStringList{} << QString();

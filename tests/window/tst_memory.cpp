@@ -60,8 +60,8 @@ void TestMemory::tenThousandTurns()
     turns(form, 10000);
     const long afterTenThousand = residentKiB();
 
-    qInfo("resident memory: %ld KiB after 100 turns, %ld KiB after 10100 (%+ld KiB)",
-          afterHundred, afterTenThousand, afterTenThousand - afterHundred);
+    qInfo("resident memory: %ld KiB after 100 turns, %ld KiB after 10100 (%+ld KiB)", afterHundred,
+          afterTenThousand, afterTenThousand - afterHundred);
     QVERIFY2(afterTenThousand - afterHundred < 1024,
              qPrintable(QStringLiteral("grew by %1 KiB").arg(afterTenThousand - afterHundred)));
 }

@@ -488,11 +488,16 @@ void TestTForm1::menus()
     QCOMPARE(form.N10, form.MainMenu1->actions().at(2));
     QVERIFY(!form.N10->menu());
 
-    const QList<QAction *> items = {form.N2, form.N3, form.N4, form.N5,
-                                    form.N7, form.N8, form.N51, form.N9};
-    const QStringList texts = {u"新規作成(&W)"_s, u"開く(&X)"_s, u"保存(&Y)"_s, u"終了(&Z)"_s,
-                               u"上の句から下の句(&X)"_s, u"下の句から上の句(&Y)"_s,
-                               u"上の句の最初の5文字(&5)"_s, u"下の句の最初の五文字(&Z)"_s};
+    const QList<QAction *> items
+        = {form.N2, form.N3, form.N4, form.N5, form.N7, form.N8, form.N51, form.N9};
+    const QStringList texts = {u"新規作成(&W)"_s,
+                               u"開く(&X)"_s,
+                               u"保存(&Y)"_s,
+                               u"終了(&Z)"_s,
+                               u"上の句から下の句(&X)"_s,
+                               u"下の句から上の句(&Y)"_s,
+                               u"上の句の最初の5文字(&5)"_s,
+                               u"下の句の最初の五文字(&Z)"_s};
     for (int i = 0; i < items.size(); ++i)
         QCOMPARE(items[i]->text(), texts[i]);
     QCOMPARE(form.N1->actions(), items.mid(0, 4));
@@ -604,8 +609,9 @@ void TestTForm1::accessibility()
         QCOMPARE(strip->child(i)->role(), QAccessible::Button);
         names << strip->child(i)->text(QAccessible::Name);
     }
-    QCOMPARE(names, (QStringList{u"再生"_s, u"一時停止"_s, u"停止"_s, u"次へ"_s, u"前へ"_s,
-                                 u"コマ送り"_s, u"コマ戻し"_s, u"録音"_s, u"取り出し"_s}));
+    QCOMPARE(names,
+             (QStringList{u"再生"_s, u"一時停止"_s, u"停止"_s, u"次へ"_s, u"前へ"_s, u"コマ送り"_s,
+                          u"コマ戻し"_s, u"録音"_s, u"取り出し"_s}));
 }
 
 QTEST_MAIN(TestTForm1)
