@@ -9,6 +9,9 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
+# Configures a build tree the first time: $(call configure,DIR,CMAKE FLAGS)
+configure = test -f $(1)/CMakeCache.txt || cmake -S . -B $(1) $(2)
+
 .PHONY: all run test test-sanitize bench deps build install package screenshot clean
 
 all: build
@@ -17,7 +20,7 @@ deps:
 	@scripts/install-deps
 
 build: deps
-	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	@$(call configure,$(BUILD),$(CMAKE_FLAGS))
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -29,15 +32,13 @@ test: build
 
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps
-	@test -f $(SANITIZE_BUILD)/CMakeCache.txt || \
-		cmake -S . -B $(SANITIZE_BUILD) -DKOTONAMI_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+	@$(call configure,$(SANITIZE_BUILD),-DKOTONAMI_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -LE nosanitize
 
 # Benchmarks, built in Release beside the program they measure.
 bench: deps
-	@test -f $(RELEASE_BUILD)/CMakeCache.txt || cmake -S . -B $(RELEASE_BUILD) \
-		-DCMAKE_BUILD_TYPE=Release -DKOTONAMI_BENCH=ON -DBUILD_TESTING=OFF
+	@$(call configure,$(RELEASE_BUILD),-DCMAKE_BUILD_TYPE=Release -DKOTONAMI_BENCH=ON -DBUILD_TESTING=OFF)
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 	bench/run $(RELEASE_BUILD)
 

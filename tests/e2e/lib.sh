@@ -43,6 +43,21 @@ click_at() { # x y
     xdotool mousemove --window "$wid" "$1" "$(($2 + menu))" click 1
 }
 
+# Presses with a command until the caller's `question` shows something new;
+# now and then the same poem comes again, so it presses up to five times.
+expect_new_question() { # what-failed command [arg...]
+    what=$1
+    shift
+    before=$(question)
+    tries=0
+    while [ "$(question)" = "$before" ]; do
+        tries=$((tries + 1))
+        [ $tries -le 5 ] || fail "$what"
+        "$@"
+        sleep 0.3
+    done
+}
+
 program_ended() { ! kill -0 "$pid"; }
 
 # Waits for the program to end and checks that it ended with status 0.

@@ -8,15 +8,7 @@ start_program "$1"
 sleep 1
 
 question() { region 56 90 601 64; }
-before=$(question)
-tries=0
-while [ "$(question)" = "$before" ]; do
-    # Now and then the same poem comes again: press once more.
-    tries=$((tries + 1))
-    [ $tries -le 5 ] || fail "次の歌 drew no new question"
-    click_at 766 180
-    sleep 0.3
-done
+expect_new_question "次の歌 drew no new question" click_at 766 180
 kill -0 "$pid" || fail "the program ended after 次の歌"
 
 click_at 766 260

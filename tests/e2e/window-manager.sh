@@ -18,15 +18,7 @@ start_program "$1"
 atspi wait || fail "not on the accessibility bus"
 active() { [ "$(xdotool getactivewindow)" = "$wid" ]; }
 wait_for "the window did not become active" active
-first=$(question)
-tries=0
-while [ "$(question)" = "$first" ]; do
-    # Now and then the same poem comes again: press once more.
-    tries=$((tries + 1))
-    [ $tries -le 5 ] || fail "Space on the active window drew no new question"
-    xdotool key space
-    sleep 0.3
-done
+expect_new_question "Space on the active window drew no new question" xdotool key space
 expect_legal_turn
 xdotool key alt+F4
 expect_exit_zero
