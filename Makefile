@@ -51,6 +51,7 @@ package: build
 
 screenshot: build
 	scripts/screenshot $(BUILD)/window/kotonami docs/screenshot.png
+	scripts/screenshot --dark $(BUILD)/window/kotonami docs/screenshot-dark.png
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(RELEASE_BUILD)

@@ -15,10 +15,13 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -81,6 +84,31 @@ ErrorBoxSeen answerErrorBox(const std::function<void()> &action)
     return seen;
 }
 
+// WCAG's contrast ratio of two colours, from 1:1 to 21:1.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto linear = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A desktop theme's palette: light text on a dark window.
+QPalette themePalette(const QColor &window, const QColor &text)
+{
+    QPalette palette;
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        palette.setColor(role, window);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, text);
+    return palette;
+}
+
 void fillBar(TForm1 &form)
 {
     for (int tick = 0; tick < 120; ++tick)
@@ -99,6 +127,8 @@ private slots:
     void controls_data();
     void controls();
     void panels();
+    void panelTextUnderThemes_data();
+    void panelTextUnderThemes();
     void beforeShow();
     void clientArea();
     void nextPoem();
@@ -216,6 +246,55 @@ void TestTForm1::panels()
     QVERIFY(image.pixelColor(int(300 * ratio), 0).lightness()
             > image.pixelColor(int(300 * ratio), image.height() - 1).lightness());
     QVERIFY(!form.ProgressBar->isTextVisible());
+}
+
+void TestTForm1::panelTextUnderThemes_data()
+{
+    QTest::addColumn<QPalette>("theme");
+    QTest::addColumn<bool>("changedWhileRunning");
+
+    const QPalette dark = themePalette(QColor(0x35, 0x35, 0x35), QColor(0xee, 0xee, 0xec));
+    const QPalette highContrast = themePalette(Qt::black, Qt::white);
+    QTest::newRow("dark") << dark << false;
+    QTest::newRow("high contrast, white on black") << highContrast << false;
+    QTest::newRow("dark, switched to while running") << dark << true;
+}
+
+// The verses stand dark on their fixed panels under any theme; the rest of
+// the window follows the theme.
+void TestTForm1::panelTextUnderThemes()
+{
+    QFETCH(QPalette, theme);
+    QFETCH(bool, changedWhileRunning);
+
+    const QPalette original = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(original); });
+    if (!changedWhileRunning)
+        QApplication::setPalette(theme);
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    if (changedWhileRunning)
+        QApplication::setPalette(theme);
+    // The title stands on the window's own background: it follows the theme,
+    // which also tells that the new palette has reached every widget.
+    const QColor themeText = theme.color(QPalette::WindowText);
+    QTRY_COMPARE(form.LabelTitle->palette().color(form.LabelTitle->foregroundRole()), themeText);
+
+    QList<QPair<QLabel *, Panel *>> onPanels = {{form.LabelKami, form.Panel1}};
+    for (QLabel *slot : form.answerSlots())
+        onPanels.append({slot, form.PanelAns});
+    for (const auto &[label, panel] : onPanels) {
+        const QColor text = label->palette().color(label->foregroundRole());
+        QVERIFY2(contrast(text, panel->colour()) >= 7.0,
+                 qPrintable(u"%1: %2 on %3"_s.arg(label->objectName(), text.name(),
+                                                  panel->colour().name())));
+    }
+
+    QCOMPARE(form.LabelDATE->palette().color(form.LabelDATE->foregroundRole()), themeText);
+    QCOMPARE(form.palette().color(QPalette::Window), theme.color(QPalette::Window));
+    QCOMPARE(form.ButtonNX->palette().color(QPalette::ButtonText),
+             theme.color(QPalette::ButtonText));
 }
 
 // Before the window is first shown it already holds the first question.
