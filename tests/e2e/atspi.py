@@ -3,12 +3,18 @@
 through AT-SPI.
 
     atspi.py wait     waits until the window is on the accessibility bus
+    atspi.py shown    whether the window is on the accessibility bus now
     atspi.py turn     the question, then "TOP<tab>TEXT" per answer slot
     atspi.py bar      the answer-time bar's value
     atspi.py alerts   "TITLE<tab>TEXT" for each message box that is open
+    atspi.py press NAME
+                      presses the push button of that name, in the window or
+                      in a message box, with its own action, as a screen
+                      reader's user does
 """
 import sys
 import time
+import warnings
 
 import gi
 
@@ -74,6 +80,33 @@ def wait():
     return 1
 
 
+def shown():
+    app = application()
+    try:
+        return 0 if app is not None and window(app) is not None else 1
+    except StopIteration:
+        return 1
+
+
+def press(name):
+    app = application()
+    for button in descendants(app):
+        if button.get_role_name() == "push button" and button.get_name() == name:
+            for i in range(button.get_n_actions()):
+                # Newer libatspi names this get_name; Debian 12's has only
+                # the old name, which the newer one calls deprecated.
+                with warnings.catch_warnings():
+                    warnings.simplefilter("ignore", DeprecationWarning)
+                    name_of_action = button.get_action_name(i)
+                if name_of_action == "Press":
+                    button.do_action(i)
+                    return 0
+            print(f"the button {name} has no Press action", file=sys.stderr)
+            return 1
+    print(f"no push button {name}", file=sys.stderr)
+    return 1
+
+
 def turn():
     form = window(application())
     question = find(form, "label", prefix="問題")
@@ -99,7 +132,9 @@ def alerts():
 
 
 if __name__ == "__main__":
-    commands = {"wait": wait, "turn": turn, "bar": bar, "alerts": alerts}
+    commands = {"wait": wait, "shown": shown, "turn": turn, "bar": bar, "alerts": alerts}
+    if len(sys.argv) == 3 and sys.argv[1] == "press":
+        sys.exit(press(sys.argv[2]))
     if len(sys.argv) != 2 or sys.argv[1] not in commands:
         print(__doc__, file=sys.stderr)
         sys.exit(2)

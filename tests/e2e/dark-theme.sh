@@ -6,7 +6,7 @@ set -eu
 . "$(dirname "$0")/lib.sh"
 
 shot=$(mktemp --suffix=.png)
-trap 'rm -f "$shot"' EXIT
+at_exit 'rm -f "$shot"'
 
 QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark start_program "$1"
 # The first paint, and a bar that has moved on, so the window is drawn.

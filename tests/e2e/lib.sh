@@ -1,31 +1,65 @@
-# Helpers for driving the real program in an X server with real input.
+# Helpers for driving the real program in a display server with real input.
 
+# Failures are told on the test's own standard error, also from inside a
+# wait_for whose command's output is thrown away.
+exec 9>&2
 fail() {
-    echo "FAIL: $*" >&2
+    echo "FAIL: $*" >&9
     exit 1
 }
 
-# Waits up to ten seconds for a command to succeed, or fails saying what did
-# not happen.
+# Cleanup, run however the test ends, last registered first.
+cleanups=""
+at_exit() { # shell command
+    cleanups="$1${cleanups:+; $cleanups}"
+    # shellcheck disable=SC2064
+    trap "$cleanups" EXIT
+}
+
+# Waits up to ten seconds (or $wait_seconds) for a command to succeed, or
+# fails saying what did not happen.
 wait_for() { # what-failed command [arg...]
     what=$1
     shift
-    tries=0
+    deadline=$(($(date +%s) + ${wait_seconds:-10}))
     until "$@" >/dev/null 2>&1; do
-        tries=$((tries + 1))
-        [ $tries -le 100 ] || fail "$what"
+        [ "$(date +%s)" -lt "$deadline" ] || fail "$what"
         sleep 0.1
     done
+}
+
+program_ended() { ! kill -0 "$pid" 2>/dev/null; }
+
+# Ends the program started last, if it still runs.
+stop_program() {
+    if [ -n "${pid:-}" ] && kill -0 "$pid" 2>/dev/null; then
+        kill "$pid" 2>/dev/null || true
+        sleep 0.2
+        kill -KILL "$pid" 2>/dev/null || true
+    fi
+}
+at_exit stop_program
+
+# Starts the program in the background; sets pid.
+launch() {
+    "$@" &
+    pid=$!
+}
+
+# Whether the program's window is up; sets wid. A program that ended fails
+# the test at once.
+window_shown() {
+    program_ended && fail "the program ended before its window appeared"
+    wid=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1)
+    [ -n "$wid" ]
 }
 
 # Starts the program and waits for its window; sets pid, wid and menu (the
 # height of the menu bar above the 834 × 692 client area). With `scale` set,
 # the window is expected that many times larger.
 start_program() {
-    "$@" &
-    pid=$!
-    wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) \
-        || fail "no window titled Form1 appeared"
+    launch "$@"
+    wait_for "no window titled Form1 appeared within 10 s" window_shown
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     width=$(awk "BEGIN { printf \"%d\", 834 * ${scale:-1} + 0.5 }")
     [ "$WIDTH" -eq "$width" ] || fail "window width $WIDTH, not $width"
@@ -57,8 +91,6 @@ expect_new_question() { # what-failed command [arg...]
         sleep 0.3
     done
 }
-
-program_ended() { ! kill -0 "$pid"; }
 
 # Waits for the program to end and checks that it ended with status 0.
 expect_exit_zero() {

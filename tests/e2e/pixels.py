@@ -5,6 +5,13 @@
         in that rectangle, the commonest colour (the background), the colour
         that stands out most from it, and WCAG's contrast ratio of the two:
         "#RRGGBB #RRGGBB RATIO"
+    pixels.py sharpness IMAGE X Y W H
+        how sharp the text on a plain background is, for an image drawn at a
+        scale of 2: "EDGE BLOCKS". EDGE is the steepest step between two
+        neighbouring pixels as a share of the step from background to the
+        darkest pixel (a blurred upscale halves it); BLOCKS is the share of
+        the aligned 2 x 2 blocks touching the text whose pixels are not all
+        alike (a blocky upscale has none)
     pixels.py box IMAGE #RRGGBB
         the bounding box of the pixels of exactly that colour, and how many
         there are: "X Y W H COUNT" (nothing when there are none)
@@ -61,6 +68,32 @@ def contrast(image, x, y, w, h):
     return 0
 
 
+def sharpness(image, x, y, w, h):
+    width, height, data = read(image, f"{w}x{h}+{x}+{y}")
+    grey = [luminance(data[i : i + 3]) for i in range(0, len(data), 3)]
+    background = collections.Counter(grey).most_common(1)[0][0]
+    darkest = min(grey)
+    if background - darkest <= 0:
+        print("0 0")
+        return 0
+    steepest = max(
+        abs(grey[r * width + c] - grey[r * width + c + 1])
+        for r in range(height)
+        for c in range(width - 1)
+    )
+    touching = uneven = 0
+    for r in range(y % 2, height - 1, 2):
+        for c in range(x % 2, width - 1, 2):
+            block = (grey[r * width + c], grey[r * width + c + 1],
+                     grey[(r + 1) * width + c], grey[(r + 1) * width + c + 1])
+            if any(v != background for v in block):
+                touching += 1
+                uneven += max(block) != min(block)
+    share = uneven / touching if touching else 0
+    print(f"{steepest / (background - darkest):.2f} {share:.2f}")
+    return 0
+
+
 def box(image, colour):
     wanted = bytes.fromhex(colour.lstrip("#"))
     width, _, data = read(image)
@@ -77,8 +110,9 @@ def box(image, colour):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) == 7 and sys.argv[1] == "contrast":
-        sys.exit(contrast(sys.argv[2], *map(int, sys.argv[3:])))
+    if len(sys.argv) == 7 and sys.argv[1] in ("contrast", "sharpness"):
+        command = contrast if sys.argv[1] == "contrast" else sharpness
+        sys.exit(command(sys.argv[2], *map(int, sys.argv[3:])))
     if len(sys.argv) == 4 and sys.argv[1] == "box":
         sys.exit(box(sys.argv[2], sys.argv[3]))
     print(__doc__, file=sys.stderr)

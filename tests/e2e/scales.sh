@@ -5,16 +5,18 @@ set -eu
 . "$(dirname "$0")/lib.sh"
 
 errors=$(mktemp)
-trap 'rm -f "$errors"' EXIT
+at_exit 'rm -f "$errors"'
 
 for scale in 1 1.25 1.5 2; do
     QT_SCALE_FACTOR=$scale start_program "$1" 2>"$errors"
-    sleep 0.5
     # The question panel's own colour is drawn where the panel stands.
     at() { awk "BEGIN { printf \"%d\", $1 * $scale }"; }
-    colour=$(import -window "$wid" -crop "1x1+$(at 300)+$(($(at 95) + menu))" -depth 8 +repage txt:- \
-        | grep -o '#[0-9A-F]\{6\}' | head -n 1)
-    [ "$colour" = "#FEF1D3" ] || fail "scale $scale: the question panel is not drawn ($colour)"
+    panel_drawn() {
+        colour=$(import -window "$wid" -crop "1x1+$(at 300)+$(($(at 95) + menu))" -depth 8 +repage txt:- \
+            | grep -o '#[0-9A-F]\{6\}' | head -n 1)
+        [ "$colour" = "#FEF1D3" ]
+    }
+    wait_for "scale $scale: the question panel is not drawn" panel_drawn
     xdotool mousemove --window "$wid" "$(at 766)" $(($(at 260) + menu)) click 1
     expect_exit_zero
     [ ! -s "$errors" ] || fail "scale $scale: $(cat "$errors")"

@@ -8,7 +8,7 @@ turncheck=$2
 
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
-trap 'kill $wm 2>/dev/null || true' EXIT
+at_exit 'kill $wm 2>/dev/null || true'
 wait_for "the window manager did not start" wmctrl -m
 
 question() { atspi turn | sed -n 1p; }

@@ -6,7 +6,7 @@ set -eu
 . "$(dirname "$0")/lib.sh"
 
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+at_exit 'rm -f "$log"'
 
 # With a screen reader's bus in use, as the error box is read through it.
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_program strace -f -qq -o "$log" -e trace=%file,%network "$1"

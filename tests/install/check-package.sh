@@ -23,6 +23,10 @@ for needed in libqt6core6 libqt6gui6 libqt6widgets6 \
     echo "$depends" | tr ',' '\n' | grep -q "^ *$needed\( \|$\)" || fail "Depends lacks $needed: $depends"
 done
 
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "$recommends" | tr ',' '\n' | grep -q "^ *qt6-wayland\( \|$\)" || fail "Recommends lacks qt6-wayland"
+case "$depends" in *qt6-wayland*) fail "qt6-wayland is a Depends, not a Recommends" ;; esac
+
 contents=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | LC_ALL=C sort)
 expected="./usr/bin/kotonami
 ./usr/share/applications/$app.desktop

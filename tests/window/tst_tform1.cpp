@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -463,10 +464,21 @@ void TestTForm1::fontsHaveEveryGlyph()
     QFETCH(QString, substitute);
     QFETCH(QStringList, texts);
 
+    // The chain begins with the face that the project's dependencies bring.
+    // (Qt keeps the chain's names in lower case.)
+    const QStringList chain = QFont::substitutes(family);
+    QCOMPARE(chain.value(0), substitute.toLower());
+    // Where the family is missing, the first face of its chain that this
+    // system has draws it, also where a face early in the chain is missing.
     const QFont font = fonts::font(family, pixels, bold);
     const QString resolved = QFontInfo(font).family();
-    if (resolved != family)
-        QCOMPARE(resolved, substitute);
+    if (resolved != family) {
+        const auto installed = std::find_if(chain.begin(), chain.end(), [](const QString &face) {
+            return QFontDatabase::hasFamily(face);
+        });
+        QVERIFY(installed != chain.end());
+        QCOMPARE(resolved.toLower(), *installed);
+    }
     for (const QString &string : texts)
         QVERIFY2(missingGlyphs(font, string) == 0, qPrintable(string));
 }

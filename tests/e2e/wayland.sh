@@ -1,0 +1,104 @@
+#!/bin/sh
+# The real program on a real Wayland compositor (headless weston, at the
+# output scale WESTON_SCALE), driven and read through the accessibility bus
+# as there is no xdotool on Wayland: a legal turn, "次の歌" draws a new legal
+# one, both panels in their colours at their sizes and sharp text, a strip
+# button's error box closed by OK, "終了" ends it with status 0, and the
+# program ends when the compositor dies under it.
+set -eu
+. "$(dirname "$0")/lib.sh"
+program=$1
+turncheck=$2
+scale=${WESTON_SCALE:-1}
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+[ -z "${DISPLAY:-}" ] || fail "an X display is set; the test would not show Wayland alone"
+
+shots=$(mktemp -d)
+at_exit 'rm -rf "$shots"'
+
+# Starts the program and waits for its window on the accessibility bus.
+start_wayland_program() {
+    launch "$@"
+    wait_for "no window Form1 appeared on the accessibility bus within 10 s" window_on_bus
+}
+window_on_bus() {
+    program_ended && fail "the program ended before its window appeared"
+    atspi shown
+}
+
+# A picture of the whole output, through the compositor; sets shot.
+screenshot() {
+    rm -f "$shots"/*.png
+    (cd "$shots" && weston-screenshooter) || fail "weston-screenshooter failed"
+    shot=$(ls "$shots"/*.png)
+}
+
+question() { atspi turn | sed -n 1p; }
+
+start_wayland_program "$program"
+expect_legal_turn
+expect_new_question "次の歌 drew no new question" atspi press 次の歌
+expect_legal_turn
+echo "scale $scale: a legal turn, and 次の歌 drew a new legal one"
+
+# Each panel's own colour fills it inside its bevel, at the panel's size
+# times the scale: drawn at the output's scale, not scaled up by the
+# compositor, which would blur the bevel into the panel's colour.
+sleep 0.5
+screenshot
+for panel in "question #FEF1D3 601 64" "answer #BBD2C6 337 449"; do
+    # shellcheck disable=SC2086
+    set -- $panel
+    read -r x y w h count <<MEASURED
+$("$e2e_dir/pixels.py" box "$shot" "$2")
+MEASURED
+    [ -n "$x" ] || fail "scale $scale: no pixel of the $1 panel's colour $2"
+    want_w=$((($3 - 2) * scale))
+    want_h=$((($4 - 2) * scale))
+    [ "$w" -eq "$want_w" ] && [ "$h" -eq "$want_h" ] \
+        || fail "scale $scale: the $1 panel's colour fills ${w}x$h, not ${want_w}x$want_h"
+    # The verses on it: dark, and sharp enough to reach full contrast.
+    read -r background text ratio <<MEASURED
+$("$e2e_dir/pixels.py" contrast "$shot" "$x" "$y" "$w" "$h")
+MEASURED
+    [ "$background" = "$2" ] || fail "scale $scale: the $1 panel shows mostly $background"
+    [ "$text" = "#000000" ] && awk -v r="$ratio" 'BEGIN { exit !(r >= 7) }' \
+        || fail "scale $scale: the $1 panel's darkest text is $text, at $ratio:1"
+    echo "scale $scale: $1 panel ${w}x$h of $2 at $x,$y; text $text at $ratio:1"
+    if [ "$scale" -eq 2 ]; then
+        # Drawn at twice the detail, not scaled up from once: hard edges, and
+        # detail finer than 2 × 2 pixels.
+        read -r edge blocks <<MEASURED
+$("$e2e_dir/pixels.py" sharpness "$shot" "$x" "$y" "$w" "$h")
+MEASURED
+        awk -v e="$edge" -v b="$blocks" 'BEGIN { exit !(e >= 0.8 && b >= 0.5) }' \
+            || fail "scale 2: the $1 panel's text is not sharp (edges $edge, fine blocks $blocks)"
+        echo "scale 2: $1 panel text sharp (edges $edge, fine blocks $blocks)"
+    fi
+done
+
+# A strip button pressed through its accessible action: the error box, which
+# its own OK button closes.
+atspi press 再生
+wait_for "no error box appeared" error_box_open
+seen=$(atspi alerts)
+[ "$seen" = "$(printf 'kotonami\tMCI デバイスがありません.')" ] || fail "error box: $seen"
+atspi press OK
+wait_for "the error box did not close on OK" error_box_closed
+kill -0 "$pid" || fail "the program ended after the error box"
+
+atspi press 終了
+expect_exit_zero
+echo "scale $scale: the error box closed on OK; 終了 ended the program with status 0"
+
+# The compositor dies under the running program: it ends, and soon.
+start_wayland_program "$program"
+began=$(date +%s%N)
+kill -KILL "$WESTON_PID"
+wait_seconds=2 wait_for "the program still ran 2 s after the compositor died" program_ended
+took=$((($(date +%s%N) - began) / 1000000))
+wait "$pid" && status=0 || status=$?
+[ "$status" -lt 128 ] || fail "the program died of signal $((status - 128)) when the compositor died"
+echo "scale $scale: the compositor died; the program ended $took ms later, status $status"
+echo "PASS: Wayland at scale $scale"
