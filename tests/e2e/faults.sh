@@ -46,6 +46,14 @@ FONTCONFIG_FILE="$fonts/no-brush.conf" QT_QPA_PLATFORM=offscreen \
     || fail "with the brush face missing, glyphs are missing: $(grep -A3 FAIL "$fonts/glyphs.log")"
 echo "brush face missing: the next face of its chain draws every text"
 
+# The sanitizers' settings, where the suite runs under them, pass even an
+# emptied environment.
+sanitizers=""
+for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+    eval "value=\${$name:-}"
+    [ -z "$value" ] || sanitizers="$sanitizers $name=$value"
+done
+
 while IFS='|' read -r row environment; do
     # shellcheck disable=SC2086
     start_program env $environment "$program"
@@ -54,7 +62,7 @@ while IFS='|' read -r row environment; do
     expect_exit_zero
     echo "$row: started, and 終了 ended it with status 0"
 done <<ROWS
-an empty environment but the display|-i DISPLAY=$DISPLAY
+an empty environment but the display|-i DISPLAY=$DISPLAY$sanitizers
 no session bus|-u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS
 the C locale|LANG=C LC_ALL=C LANGUAGE=
 the brush face missing|FONTCONFIG_FILE=$fonts/no-brush.conf

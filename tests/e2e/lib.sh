@@ -49,7 +49,10 @@ launch() {
 # Whether the program's window is up; sets wid. A program that ended fails
 # the test at once.
 window_shown() {
-    program_ended && fail "the program ended before its window appeared"
+    if program_ended; then
+        wait "$pid" && status=0 || status=$?
+        fail "the program ended with status $status before its window appeared"
+    fi
     wid=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1)
     [ -n "$wid" ]
 }

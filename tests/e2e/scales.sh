@@ -6,6 +6,8 @@ set -eu
 
 errors=$(mktemp)
 at_exit 'rm -f "$errors"'
+# What the program said, when something failed.
+at_exit '[ ! -s "$errors" ] || sed "s/^/program: /" "$errors" >&2'
 
 for scale in 1 1.25 1.5 2; do
     QT_SCALE_FACTOR=$scale start_program "$1" 2>"$errors"
