@@ -12,7 +12,8 @@ DESTDIR ?=
 # Configures a build tree the first time: $(call configure,DIR,CMAKE FLAGS)
 configure = test -f $(1)/CMakeCache.txt || cmake -S . -B $(1) $(2)
 
-.PHONY: all run test test-sanitize bench deps build install package screenshot clean
+.PHONY: all run test test-sanitize test-reproducible test-clean-install bench deps build install \
+	package screenshot clean
 
 all: build
 
@@ -48,6 +49,16 @@ install: build
 package: build
 	cd $(BUILD) && cpack -G DEB
 	@ls $(BUILD)/kotonami_*.deb
+
+# The .deb of the last commit, built twice from two clones, is the same to
+# the byte.
+test-reproducible: deps
+	scripts/check-reproducible
+
+# Installs the .deb on a minimal Debian root made from this machine's own apt
+# sources, runs it there and purges it. Downloads that root's packages.
+test-clean-install: package
+	tests/install/clean-install.sh $(BUILD)/kotonami_*.deb
 
 screenshot: build
 	scripts/screenshot $(BUILD)/window/kotonami docs/screenshot.png

@@ -14,8 +14,11 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 expected="usr/bin/kotonami
 usr/share/applications/$app.desktop
+usr/share/doc/kotonami/changelog.gz
+usr/share/doc/kotonami/copyright
 usr/share/icons/hicolor/48x48/apps/$app.png
 usr/share/icons/hicolor/scalable/apps/$app.svg
+usr/share/man/man1/kotonami.1.gz
 usr/share/metainfo/$app.metainfo.xml"
 installed=$(cd "$root" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [ "$installed" = "$expected" ] || fail "installed files differ:
@@ -37,4 +40,38 @@ grep -q "<launchable type=\"desktop-id\">$app.desktop</launchable>" \
 size=$(od -An -tx1 -j16 -N8 "$root/usr/share/icons/hicolor/48x48/apps/$app.png" | tr -d ' \n')
 [ "$size" = "0000003000000030" ] || fail "the PNG icon is not 48 × 48 ($size)"
 
-echo "PASS: install layout, desktop entry and metainfo"
+# The manual page renders without a warning, and says what it must.
+page="$root/usr/share/man/man1/kotonami.1.gz"
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "man --warnings: $warnings"
+text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$page" 2>/dev/null | col -b)
+for said in "takes no options" "writes no file" "fonts-kouzan-mouhitsu" "fonts-ipafont-mincho" \
+    "fonts-dejavu-core" "Tab" "Space" "Alt+X" "do nothing"; do
+    echo "$text" | grep -q -F -- "$said" || fail "the manual page does not say \"$said\""
+done
+
+# Both gzip'd files carry no name and no date of their own.
+for gz in "$page" "$root/usr/share/doc/kotonami/changelog.gz"; do
+    [ "$(od -An -tx1 -j3 -N5 "$gz" | tr -d ' \n')" = "0000000000" ] \
+        || fail "$(basename "$gz") carries a name or a date"
+done
+
+# The copyright file is machine-readable and covers the code, the metainfo
+# and the poems.
+/usr/bin/python3 - "$root/usr/share/doc/kotonami/copyright" <<'PY' || fail "copyright file"
+import sys
+from debian import copyright
+
+with open(sys.argv[1], encoding="utf-8") as f:
+    parsed = copyright.Copyright(f, strict=True)
+licences = {p.files[0]: p.license.synopsis for p in parsed.all_files_paragraphs()}
+want = {"*": "MIT", "data/io.github.kotonami.Kotonami.metainfo.xml": "CC0-1.0",
+        "quiz/uta.cpp": "public-domain"}
+if licences != want:
+    sys.exit(f"licences {licences}, not {want}")
+standalone = {p.license.synopsis for p in parsed.all_license_paragraphs()}
+if standalone != {"MIT", "CC0-1.0"}:
+    sys.exit(f"licence texts for {standalone}")
+PY
+
+echo "PASS: install layout, desktop entry, metainfo, manual page and copyright"
