@@ -53,11 +53,13 @@ package: build
 # The .deb of the last commit, built twice from two clones, is the same to
 # the byte.
 test-reproducible: deps
+	@scripts/install-deps --packaging
 	scripts/check-reproducible
 
 # Installs the .deb on a minimal Debian root made from this machine's own apt
 # sources, runs it there and purges it. Downloads that root's packages.
 test-clean-install: package
+	@scripts/install-deps --packaging
 	tests/install/clean-install.sh $(BUILD)/kotonami_*.deb
 
 screenshot: build
