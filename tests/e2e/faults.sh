@@ -72,11 +72,6 @@ ROWS
 # The X server dies under the running program.
 start_program "$program"
 sleep 0.5
-began=$(date +%s%N)
-kill -KILL "$XVFB_PID"
-wait_seconds=2 wait_for "the program still ran 2 s after the X server died" program_ended
-took=$((($(date +%s%N) - began) / 1000000))
-wait "$pid" && status=0 || status=$?
-[ "$status" -lt 128 ] || fail "the program died of signal $((status - 128)) when the X server died"
+expect_end_when_server_dies "X server" "$XVFB_PID"
 echo "X server died: the program ended $took ms later, status $status"
 echo "PASS: every fault row"

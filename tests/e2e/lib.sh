@@ -118,11 +118,25 @@ expect_legal_turn() {
 error_box_open() { [ -n "$(atspi alerts)" ]; }
 error_box_closed() { [ -z "$(atspi alerts)" ]; }
 
-# Waits for the error box, checks it, and answers it with Enter.
-answer_error_box() {
+# Waits for the error box, checks it, and answers it: with Enter, or with
+# the command given.
+answer_error_box() { # [command arg...]
     wait_for "no error box appeared" error_box_open
     seen=$(atspi alerts)
     [ "$seen" = "$(printf 'kotonami\tMCI デバイスがありません.')" ] || fail "error box: $seen"
-    xdotool key Return
-    wait_for "the error box did not close on Enter" error_box_closed
+    [ $# -gt 0 ] || set -- xdotool key Return
+    "$@"
+    wait_for "the error box did not close on $*" error_box_closed
+}
+
+# Kills a display server under the running program and checks that the
+# program ends within 2 s, by itself rather than by a signal (so with no
+# core dump); sets took to how long it took, in milliseconds.
+expect_end_when_server_dies() { # name pid
+    began=$(date +%s%N)
+    kill -KILL "$2"
+    wait_seconds=2 wait_for "the program still ran 2 s after the $1 died" program_ended
+    took=$((($(date +%s%N) - began) / 1000000))
+    wait "$pid" && status=0 || status=$?
+    [ "$status" -lt 128 ] || fail "the program died of signal $((status - 128)) when the $1 died"
 }

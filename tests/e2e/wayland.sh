@@ -81,11 +81,7 @@ done
 # A strip button pressed through its accessible action: the error box, which
 # its own OK button closes.
 atspi press 再生
-wait_for "no error box appeared" error_box_open
-seen=$(atspi alerts)
-[ "$seen" = "$(printf 'kotonami\tMCI デバイスがありません.')" ] || fail "error box: $seen"
-atspi press OK
-wait_for "the error box did not close on OK" error_box_closed
+answer_error_box atspi press OK
 kill -0 "$pid" || fail "the program ended after the error box"
 
 atspi press 終了
@@ -94,11 +90,6 @@ echo "scale $scale: the error box closed on OK; 終了 ended the program with st
 
 # The compositor dies under the running program: it ends, and soon.
 start_wayland_program "$program"
-began=$(date +%s%N)
-kill -KILL "$WESTON_PID"
-wait_seconds=2 wait_for "the program still ran 2 s after the compositor died" program_ended
-took=$((($(date +%s%N) - began) / 1000000))
-wait "$pid" && status=0 || status=$?
-[ "$status" -lt 128 ] || fail "the program died of signal $((status - 128)) when the compositor died"
+expect_end_when_server_dies compositor "$WESTON_PID"
 echo "scale $scale: the compositor died; the program ended $took ms later, status $status"
 echo "PASS: Wayland at scale $scale"
