@@ -21,7 +21,7 @@ for face in KouzanBrushFontGyousyo IPAMincho "DejaVu Sans" IPAPGothic; do
 done
 
 # An X server of the root's own.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>/tmp/display 2>/tmp/xvfb.log &
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 3>/tmp/display 2>/tmp/xvfb.log &
 xvfb=$!
 at_exit "kill $xvfb 2>/dev/null || true"
 xvfb_up() { [ -s /tmp/display ]; }
