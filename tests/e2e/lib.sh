@@ -46,13 +46,17 @@ launch() {
     pid=$!
 }
 
-# Whether the program's window is up; sets wid. A program that ended fails
-# the test at once.
-window_shown() {
+# A program that ended while its window was awaited fails the test at once.
+fail_if_ended() {
     if program_ended; then
         wait "$pid" && status=0 || status=$?
         fail "the program ended with status $status before its window appeared"
     fi
+}
+
+# Whether the program's window is up; sets wid.
+window_shown() {
+    fail_if_ended
     wid=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1)
     [ -n "$wid" ]
 }

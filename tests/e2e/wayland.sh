@@ -23,7 +23,7 @@ start_wayland_program() {
     wait_for "no window Form1 appeared on the accessibility bus within 10 s" window_on_bus
 }
 window_on_bus() {
-    program_ended && fail "the program ended before its window appeared"
+    fail_if_ended
     atspi shown
 }
 
