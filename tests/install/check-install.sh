@@ -42,8 +42,12 @@ size=$(od -An -tx1 -j16 -N8 "$root/usr/share/icons/hicolor/48x48/apps/$app.png" 
 
 # The manual page renders without a warning, and says what it must.
 page="$root/usr/share/man/man1/kotonami.1.gz"
-warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
-[ -z "$warnings" ] || fail "man --warnings: $warnings"
+# In a UTF-8 locale it shows the Japanese words, in the C locale their
+# readings.
+for locale in C.UTF-8 C; do
+    warnings=$(LC_ALL=$locale MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "man --warnings in $locale: $warnings"
+done
 text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$page" 2>/dev/null | col -b)
 for said in "takes no options" "writes no file" "fonts-kouzan-mouhitsu" "fonts-ipafont-mincho" \
     "fonts-dejavu-core" "Tab" "Space" "Alt+X" "do nothing"; do
