@@ -2,7 +2,6 @@
 """Reads what the running kotonami window shows, as a screen reader does,
 through AT-SPI.
 
-    atspi.py wait     waits until the window is on the accessibility bus
     atspi.py shown    whether the window is on the accessibility bus now
     atspi.py turn     the question, then "TOP<tab>TEXT" per answer slot
     atspi.py bar      the answer-time bar's value
@@ -13,7 +12,6 @@ through AT-SPI.
                       reader's user does
 """
 import sys
-import time
 import warnings
 
 import gi
@@ -64,20 +62,6 @@ def find(node, role, name=None, prefix=None):
 
 def top(node):
     return node.get_extents(Atspi.CoordType.WINDOW).y
-
-
-def wait():
-    deadline = time.monotonic() + 20
-    while time.monotonic() < deadline:
-        app = application()
-        try:
-            if app is not None and window(app) is not None:
-                return 0
-        except StopIteration:
-            pass
-        time.sleep(0.2)
-    print("kotonami did not appear on the accessibility bus", file=sys.stderr)
-    return 1
 
 
 def shown():
@@ -132,7 +116,7 @@ def alerts():
 
 
 if __name__ == "__main__":
-    commands = {"wait": wait, "shown": shown, "turn": turn, "bar": bar, "alerts": alerts}
+    commands = {"shown": shown, "turn": turn, "bar": bar, "alerts": alerts}
     if len(sys.argv) == 3 and sys.argv[1] == "press":
         sys.exit(press(sys.argv[2]))
     if len(sys.argv) != 2 or sys.argv[1] not in commands:

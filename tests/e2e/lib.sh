@@ -119,6 +119,34 @@ expect_legal_turn() {
     atspi turn | "$turncheck" >/dev/null || fail "the window shows an illegal turn: $(atspi turn)"
 }
 
+# Waits for the window on the accessibility bus.
+wait_for_bus() {
+    wait_for "no window Form1 appeared on the accessibility bus within 10 s" window_on_bus
+}
+window_on_bus() {
+    fail_if_ended
+    atspi shown
+}
+
+# Finds a panel by its colour in a screenshot and reads the text on it; sets
+# panel_x, panel_y, panel_w and panel_h (where its colour fills it), text
+# (the colour standing out most from it) and ratio (their contrast).
+measure_panel() { # screenshot #RRGGBB
+    read -r panel_x panel_y panel_w panel_h _ <<MEASURED
+$("$e2e_dir/pixels.py" box "$1" "$2")
+MEASURED
+    [ -n "$panel_x" ] || fail "no pixel of the panel's colour $2"
+    read -r background text ratio <<MEASURED
+$("$e2e_dir/pixels.py" contrast "$1" "$panel_x" "$panel_y" "$panel_w" "$panel_h")
+MEASURED
+    [ "$background" = "$2" ] || fail "the panel of $2 shows mostly $background"
+}
+
+# Whether a contrast ratio is at least the least allowed.
+at_least() { # ratio least
+    awk -v r="$1" -v least="$2" 'BEGIN { exit !(r >= least) }'
+}
+
 error_box_open() { [ -n "$(atspi alerts)" ]; }
 error_box_closed() { [ -z "$(atspi alerts)" ]; }
 

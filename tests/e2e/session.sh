@@ -13,6 +13,23 @@ clean_session_environment() {
         DBUS_SESSION_BUS_ADDRESS XDG_SESSION_TYPE XDG_CURRENT_DESKTOP 2>/dev/null || true
 }
 
+# Waits up to ten seconds for a display server to be ready, or says why not
+# and exits.
+wait_for_server() { # name pid log test-arg...
+    name=$1 server=$2 log=$3
+    shift 3
+    tries=0
+    until test "$@"; do
+        tries=$((tries + 1))
+        if [ $tries -gt 100 ] || ! kill -0 "$server" 2>/dev/null; then
+            echo "the $name did not start" >&2
+            cat "$log" >&2
+            exit 1
+        fi
+        sleep 0.1
+    done
+}
+
 # Runs the command on a session bus of its own, in a process group of its
 # own; whatever of the group is left when it ends, or when we are stopped,
 # is killed. The command's status is ours.

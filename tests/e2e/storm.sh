@@ -15,7 +15,7 @@ expect_fresh_turn() {
 }
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_program "$1"
-atspi wait || fail "not on the accessibility bus"
+wait_for_bus
 expect_legal_turn
 
 echo "storm: 1000 clicks on 次の歌"

@@ -17,16 +17,6 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 shots=$(mktemp -d)
 at_exit 'rm -rf "$shots"'
 
-# Starts the program and waits for its window on the accessibility bus.
-start_wayland_program() {
-    launch "$@"
-    wait_for "no window Form1 appeared on the accessibility bus within 10 s" window_on_bus
-}
-window_on_bus() {
-    fail_if_ended
-    atspi shown
-}
-
 # A picture of the whole output, through the compositor; sets shot.
 screenshot() {
     rm -f "$shots"/*.png
@@ -36,7 +26,8 @@ screenshot() {
 
 question() { atspi turn | sed -n 1p; }
 
-start_wayland_program "$program"
+launch "$program"
+wait_for_bus
 expect_legal_turn
 expect_new_question "次の歌 drew no new question" atspi press 次の歌
 expect_legal_turn
@@ -50,27 +41,20 @@ screenshot
 for panel in "question #FEF1D3 601 64" "answer #BBD2C6 337 449"; do
     # shellcheck disable=SC2086
     set -- $panel
-    read -r x y w h count <<MEASURED
-$("$e2e_dir/pixels.py" box "$shot" "$2")
-MEASURED
-    [ -n "$x" ] || fail "scale $scale: no pixel of the $1 panel's colour $2"
+    measure_panel "$shot" "$2"
     want_w=$((($3 - 2) * scale))
     want_h=$((($4 - 2) * scale))
-    [ "$w" -eq "$want_w" ] && [ "$h" -eq "$want_h" ] \
-        || fail "scale $scale: the $1 panel's colour fills ${w}x$h, not ${want_w}x$want_h"
+    [ "$panel_w" -eq "$want_w" ] && [ "$panel_h" -eq "$want_h" ] \
+        || fail "scale $scale: the $1 panel's colour fills ${panel_w}x$panel_h, not ${want_w}x$want_h"
     # The verses on it: dark, and sharp enough to reach full contrast.
-    read -r background text ratio <<MEASURED
-$("$e2e_dir/pixels.py" contrast "$shot" "$x" "$y" "$w" "$h")
-MEASURED
-    [ "$background" = "$2" ] || fail "scale $scale: the $1 panel shows mostly $background"
-    [ "$text" = "#000000" ] && awk -v r="$ratio" 'BEGIN { exit !(r >= 7) }' \
+    [ "$text" = "#000000" ] && at_least "$ratio" 7 \
         || fail "scale $scale: the $1 panel's darkest text is $text, at $ratio:1"
-    echo "scale $scale: $1 panel ${w}x$h of $2 at $x,$y; text $text at $ratio:1"
+    echo "scale $scale: $1 panel ${panel_w}x$panel_h of $2 at $panel_x,$panel_y; text $text at $ratio:1"
     if [ "$scale" -eq 2 ]; then
         # Drawn at twice the detail, not scaled up from once: hard edges, and
         # detail finer than 2 × 2 pixels.
         read -r edge blocks <<MEASURED
-$("$e2e_dir/pixels.py" sharpness "$shot" "$x" "$y" "$w" "$h")
+$("$e2e_dir/pixels.py" sharpness "$shot" "$panel_x" "$panel_y" "$panel_w" "$panel_h")
 MEASURED
         awk -v e="$edge" -v b="$blocks" 'BEGIN { exit !(e >= 0.8 && b >= 0.5) }' \
             || fail "scale 2: the $1 panel's text is not sharp (edges $edge, fine blocks $blocks)"
@@ -89,7 +73,8 @@ expect_exit_zero
 echo "scale $scale: the error box closed on OK; 終了 ended the program with status 0"
 
 # The compositor dies under the running program: it ends, and soon.
-start_wayland_program "$program"
+launch "$program"
+wait_for_bus
 expect_end_when_server_dies compositor "$WESTON_PID"
 echo "scale $scale: the compositor died; the program ended $took ms later, status $status"
 echo "PASS: Wayland at scale $scale"

@@ -15,7 +15,7 @@ question() { atspi turn | sed -n 1p; }
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 start_program "$1"
-atspi wait || fail "not on the accessibility bus"
+wait_for_bus
 active() { [ "$(xdotool getactivewindow)" = "$wid" ]; }
 wait_for "the window did not become active" active
 expect_new_question "Space on the active window drew no new question" xdotool key space
@@ -25,7 +25,7 @@ expect_exit_zero
 echo "Alt+F4: status 0"
 
 start_program "$1"
-atspi wait || fail "not on the accessibility bus"
+wait_for_bus
 wmctrl -c Form1
 expect_exit_zero
 echo "system close command: status 0"

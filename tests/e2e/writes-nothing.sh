@@ -10,7 +10,7 @@ at_exit 'rm -f "$log"'
 
 # With a screen reader's bus in use, as the error box is read through it.
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_program strace -f -qq -o "$log" -e trace=%file,%network "$1"
-atspi wait || fail "not on the accessibility bus"
+wait_for_bus
 sleep 0.5
 for turn in 1 2 3 4 5; do
     click_at 766 180
