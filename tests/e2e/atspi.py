@@ -48,16 +48,21 @@ def window(app):
     return next(w for w in children(app) if w.get_name() == "Form1")
 
 
+# Roles are compared by their enum: their display names change between
+# releases (AT-SPI 2.56 calls a push button "button").
+Role = Atspi.Role
+
+
 def find(node, role, name=None, prefix=None):
     for child in descendants(node):
-        if child.get_role_name() != role:
+        if child.get_role() != role:
             continue
         if name is not None and child.get_name() != name:
             continue
         if prefix is not None and not child.get_name().startswith(prefix):
             continue
         return child
-    raise LookupError(f"no {role} {name or prefix or ''}")
+    raise LookupError(f"no {role.value_nick} {name or prefix or ''}")
 
 
 def top(node):
@@ -75,7 +80,7 @@ def shown():
 def press(name):
     app = application()
     for button in descendants(app):
-        if button.get_role_name() == "push button" and button.get_name() == name:
+        if button.get_role() == Role.PUSH_BUTTON and button.get_name() == name:
             for i in range(button.get_n_actions()):
                 # Newer libatspi names this get_name; Debian 12's has only
                 # the old name, which the newer one calls deprecated.
@@ -93,8 +98,8 @@ def press(name):
 
 def turn():
     form = window(application())
-    question = find(form, "label", prefix="問題")
-    panel = find(form, "filler", name="解答")
+    question = find(form, Role.LABEL, prefix="問題")
+    panel = find(form, Role.FILLER, name="解答")
     print(question.get_name())
     for label in children(panel):
         print(f"{top(label) - top(panel)}\t{label.get_name()}")
@@ -103,14 +108,14 @@ def turn():
 
 def bar():
     form = window(application())
-    print(int(find(form, "progress bar").get_current_value()))
+    print(int(find(form, Role.PROGRESS_BAR).get_current_value()))
     return 0
 
 
 def alerts():
     for win in children(application()):
-        if win.get_role_name() in ("alert", "dialog"):
-            texts = [c.get_name() for c in descendants(win) if c.get_role_name() == "label"]
+        if win.get_role() in (Role.ALERT, Role.DIALOG):
+            texts = [c.get_name() for c in descendants(win) if c.get_role() == Role.LABEL]
             print(f"{win.get_name()}\t{' '.join(t for t in texts if t)}")
     return 0
 
