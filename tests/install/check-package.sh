@@ -19,9 +19,17 @@ dpkg-deb -f "$deb" Maintainer | grep -q '^[^<>]* <[^<>@ ]*@[^<>@ ]*>$' || fail "
 [ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "Description"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6core6 libqt6gui6 libqt6widgets6 \
-    fonts-kouzan-mouhitsu fonts-ipafont-mincho fonts-ipafont-gothic fonts-dejavu-core; do
-    echo "$depends" | tr ',' '\n' | grep -q "^ *$needed\( \|$\)" || fail "Depends lacks $needed: $depends"
+depends_on() { echo "$depends" | tr ',' '\n' | grep -q "^ *$1\( \|$\)"; }
+for needed in fonts-kouzan-mouhitsu fonts-ipafont-mincho fonts-ipafont-gothic fonts-dejavu-core; do
+    depends_on "$needed" || fail "Depends lacks $needed: $depends"
+done
+# Each Qt library the program loads comes from whichever package holds it on
+# this release: libqt6core6 on Debian 12, libqt6core6t64 on Debian 13.
+for library in libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6; do
+    path=$(ldd "$build/window/kotonami" | awk -v l="$library" '$1 == l { print $3 }')
+    [ -n "$path" ] || fail "the program does not load $library"
+    package=$(dpkg -S "$(realpath "$path")" | sed 's/:.*//')
+    depends_on "$package" || fail "Depends lacks $package, which holds $library: $depends"
 done
 
 recommends=$(dpkg-deb -f "$deb" Recommends)
