@@ -2,7 +2,7 @@
 # and running the command in it so that nothing it started outlives it.
 
 # Drops whatever the caller's desktop would hand the program: its display
-# servers, Qt's platform, scale, style and theme, GTK's theme.
+# servers, Qt's platform, scale, style and theme, GTK's theme, its locale.
 clean_session_environment() {
     unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET XAUTHORITY \
         QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_QPA_GENERIC_PLUGINS QT_STYLE_OVERRIDE \
@@ -11,6 +11,14 @@ clean_session_environment() {
         QT_WAYLAND_DECORATION QT_WAYLAND_DISABLE_WINDOWDECORATION QT_WAYLAND_SHELL_INTEGRATION \
         QT_ACCESSIBILITY QT_LINUX_ACCESSIBILITY_ALWAYS_ON GTK_THEME GDK_BACKEND \
         DBUS_SESSION_BUS_ADDRESS XDG_SESSION_TYPE XDG_CURRENT_DESKTOP 2>/dev/null || true
+    # A UTF-8 locale, the same whatever the caller has or lacks: with none,
+    # Qt 6.8 tells on standard error that it switched to C.UTF-8 itself.
+    for variable in $(env | sed -n 's/^\(LC_[A-Z_]*\)=.*/\1/p'); do
+        unset "$variable"
+    done
+    unset LANGUAGE
+    LANG=C.UTF-8
+    export LANG
 }
 
 # Waits up to ten seconds for a display server to be ready, or says why not
