@@ -7,7 +7,7 @@ build=$1
 app=$2
 
 root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
+trap 'rm -rf "$root" "$root.compose"' EXIT
 DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -31,10 +31,38 @@ desktop-file-validate "$desktop" || fail "desktop-file-validate"
 grep -qx "Exec=kotonami" "$desktop" || fail "Exec does not start the installed program"
 grep -qx "Icon=$app" "$desktop" || fail "Icon is not the installed icon's name"
 
-appstreamcli validate --no-net "$root/usr/share/metainfo/$app.metainfo.xml" \
-    || fail "appstreamcli validate"
-grep -q "<launchable type=\"desktop-id\">$app.desktop</launchable>" \
-    "$root/usr/share/metainfo/$app.metainfo.xml" || fail "metainfo does not launch the entry"
+metainfo="$root/usr/share/metainfo/$app.metainfo.xml"
+report=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) \
+    || fail "appstreamcli validate --pedantic:
+$report"
+# No error or warning from any AppStream; from 1.0 on, no info either. 0.16
+# does not know <developer> yet and says so as an info, the only one.
+appstream=$(appstreamcli --version | sed -n 's/^AppStream version: *//p')
+case "$appstream" in
+    0.*) notes=$(echo "$report" | grep '^[EW]:' || true) ;;
+    *) notes=$(echo "$report" | grep '^[EWI]:' || true) ;;
+esac
+[ -z "$notes" ] || fail "appstreamcli $appstream validate --pedantic:
+$notes"
+grep -q "<launchable type=\"desktop-id\">$app.desktop</launchable>" "$metainfo" \
+    || fail "metainfo does not launch the entry"
+
+# What a distribution makes of the install tree: a catalogue of its own
+# composing, with the icon, and no hint of an error or a warning.
+compose="$root.compose"
+mkdir "$compose"
+appstreamcli compose --no-net --print-report=full --result-root="$compose/out" \
+    --origin=kotonami "$root" >"$compose/report" 2>&1 \
+    || fail "appstreamcli compose:
+$(cat "$compose/report")"
+! grep -E '^ *(E|W): ' "$compose/report" || fail "appstreamcli compose hints:
+$(cat "$compose/report")"
+catalogue=$(find "$compose/out" -name kotonami.xml.gz)
+[ -n "$catalogue" ] || fail "appstreamcli compose wrote no catalogue"
+zcat "$catalogue" | grep -q "<id>$app</id>" || fail "the catalogue lacks $app"
+zcat "$catalogue" | grep -q "<icon type=\"cached\" width=\"64\" height=\"64\">$app.png</icon>" \
+    || fail "the catalogue has no 64 × 64 icon for $app"
+[ -n "$(find "$compose/out" -path "*/64x64/$app.png")" ] || fail "compose cached no icon"
 
 # The PNG really is 48 × 48: its IHDR holds width and height.
 size=$(od -An -tx1 -j16 -N8 "$root/usr/share/icons/hicolor/48x48/apps/$app.png" | tr -d ' \n')
@@ -69,7 +97,7 @@ from debian import copyright
 with open(sys.argv[1], encoding="utf-8") as f:
     parsed = copyright.Copyright(f, strict=True)
 licences = {p.files[0]: p.license.synopsis for p in parsed.all_files_paragraphs()}
-want = {"*": "MIT", "data/io.github.kotonami.Kotonami.metainfo.xml": "CC0-1.0",
+want = {"*": "MIT", "data/io.github.kotonami.Kotonami.metainfo.xml.in": "CC0-1.0",
         "quiz/uta.cpp": "public-domain"}
 if licences != want:
     sys.exit(f"licences {licences}, not {want}")
