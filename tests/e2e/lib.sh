@@ -170,5 +170,9 @@ expect_end_when_server_dies() { # name pid
     wait_seconds=2 wait_for "the program still ran 2 s after the $1 died" program_ended
     took=$((($(date +%s%N) - began) / 1000000))
     wait "$pid" && status=0 || status=$?
-    [ "$status" -lt 128 ] || fail "the program died of signal $((status - 128)) when the $1 died"
+    # The shell tells a death by signal N (at most 64) as status 128 + N.
+    # Qt 6.8 on Wayland ends with exit(-1), which is status 255.
+    if [ "$status" -gt 128 ] && [ "$status" -le 192 ]; then
+        fail "the program died of signal $((status - 128)) when the $1 died"
+    fi
 }
