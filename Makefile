@@ -8,12 +8,14 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
+# The Debian release that make test-release runs the suite on.
+RELEASE ?= trixie
 
 # Configures a build tree the first time: $(call configure,DIR,CMAKE FLAGS)
 configure = test -f $(1)/CMakeCache.txt || cmake -S . -B $(1) $(2)
 
-.PHONY: all run test test-sanitize test-reproducible test-clean-install bench deps build install \
-	package screenshot clean
+.PHONY: all run test test-sanitize test-reproducible test-clean-install test-release bench deps \
+	build install package screenshot clean
 
 all: build
 
@@ -62,9 +64,17 @@ test-clean-install: package
 	@scripts/install-deps --packaging
 	tests/install/clean-install.sh $(BUILD)/kotonami_*.deb
 
+# The whole suite on another Debian release, in a minimal root of it made
+# from this machine's apt sources; its .deb, lintian-clean there, comes out
+# as build-RELEASE/kotonami_VERSION_RELEASE_ARCH.deb. Downloads that root's
+# packages.
+test-release: deps
+	@scripts/install-deps --packaging
+	scripts/test-release $(RELEASE) build-$(RELEASE)
+
 screenshot: build
 	scripts/screenshot $(BUILD)/window/kotonami docs/screenshot.png
 	scripts/screenshot --dark $(BUILD)/window/kotonami docs/screenshot-dark.png
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(RELEASE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(RELEASE_BUILD) build-$(RELEASE)
