@@ -1,5 +1,6 @@
 #include "tform1.h"
 
+#include "accessibility.h"
 #include "accesskeys.h"
 #include "answerbar.h"
 #include "errorbox.h"
@@ -11,12 +12,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -79,9 +82,15 @@ TForm1::TForm1(QWidget *parent)
     LabelDATE = makeLabel(u"LabelDATE"_s, client, {690, 16});
     LabelDATE->setFittedText(u"２０１９．１０．１７　歌野詠人"_s);
 
-    ProgressBar = new QProgressBar(client);
+    // The bar stands in a status area that draws nothing of its own. Screen
+    // readers keep quiet about progress in a status bar, so the bar's ticks
+    // do not cut into the reading of a turn; its value can still be read.
+    QWidget *answerTime = accessibility::plainWidget(QAccessible::StatusBar, client);
+    answerTime->setObjectName(u"answerTime"_s);
+    answerTime->setGeometry(93, 625, 337, 17);
+    ProgressBar = new QProgressBar(answerTime);
     ProgressBar->setObjectName(u"ProgressBar"_s);
-    ProgressBar->setGeometry(93, 625, 337, 17);
+    ProgressBar->setGeometry(answerTime->rect());
     ProgressBar->setRange(quiz::answerbar::minimum, quiz::answerbar::maximum);
     ProgressBar->setValue(quiz::answerbar::emptied());
     ProgressBar->setTextVisible(false);
@@ -154,6 +163,16 @@ TForm1::TForm1(QWidget *parent)
            clientSize.height() + (menuHeight > 0 ? menuHeight : MainMenu1->sizeHint().height()));
 
     errorbox::guard(this, [this] { FormCreate(); });
+
+    // A screen reader is told the first question once the window has the
+    // focus, when it listens to the window; each later one when it is drawn.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this,
+            [this, told = false](QWindow *focused) mutable {
+                if (!told && focused && focused == windowHandle()) {
+                    told = true;
+                    announceTurn();
+                }
+            });
 }
 
 TForm1::~TForm1() = default;
@@ -221,6 +240,16 @@ void TForm1::FormCreate()
 void TForm1::ButtonNXClick()
 {
     showTurn(quiz::drawTurn(m_random));
+    if (isVisible())
+        announceTurn();
+}
+
+void TForm1::announceTurn()
+{
+    QStringList texts{LabelKami->text()};
+    for (const FittingLabel *slot : answerSlots())
+        texts << slot->text();
+    accessibility::announce(centralWidget(), texts.join(u'\n'));
 }
 
 void TForm1::showTurn(const quiz::Turn &turn)

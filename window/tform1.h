@@ -43,6 +43,9 @@ public:
     // Shows a turn's question, answers and bar.
     void showTurn(const quiz::Turn &turn);
 
+    // Has a screen reader say the question and the eight answers, in order.
+    void announceTurn();
+
     // The eight answer slots, top to bottom.
     std::array<FittingLabel *, 8> answerSlots() const;
 

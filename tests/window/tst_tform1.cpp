@@ -150,6 +150,7 @@ private slots:
     void stripErrors_data();
     void stripErrors();
     void accessibility();
+    void barIsQuietStatus();
 };
 
 void TestTForm1::initTestCase()
@@ -216,7 +217,12 @@ void TestTForm1::controls()
             QCOMPARE(widget->y(), geometry.y());
         QCOMPARE(widget->size(), widget->sizeHint());
     } else {
-        QCOMPARE(widget->geometry(), geometry);
+        // Where the design puts a control: in the client area, or in its
+        // panel, whatever stands between them that draws nothing.
+        QWidget *designParent = qobject_cast<Panel *>(widget->parentWidget())
+            ? widget->parentWidget()
+            : form.centralWidget();
+        QCOMPARE(QRect(widget->mapTo(designParent, QPoint()), widget->size()), geometry);
     }
     if (!caption.isNull()) {
         if (auto *label = qobject_cast<QLabel *>(widget))
@@ -703,6 +709,23 @@ void TestTForm1::accessibility()
     QCOMPARE(names,
              (QStringList{u"再生"_s, u"一時停止"_s, u"停止"_s, u"次へ"_s, u"前へ"_s, u"コマ送り"_s,
                           u"コマ戻し"_s, u"録音"_s, u"取り出し"_s}));
+}
+
+// The bar stands in a status bar, whose progress screen readers do not call
+// out, and keeps its value for whoever asks.
+void TestTForm1::barIsQuietStatus()
+{
+    TForm1 form;
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(form.ProgressBar);
+    QAccessibleInterface *status = bar->parent();
+    QVERIFY(status);
+    QCOMPARE(status->role(), QAccessible::StatusBar);
+    QCOMPARE(status->childCount(), 1);
+    QCOMPARE(status->child(0)->object(), form.ProgressBar);
+    QCOMPARE(status->parent()->object(), form.centralWidget());
+    QCOMPARE(status->rect(), bar->rect());
+    form.TimerGameTimer();
+    QCOMPARE(bar->valueInterface()->currentValue().toInt(), 2);
 }
 
 QTEST_MAIN(TestTForm1)

@@ -1,0 +1,67 @@
+#include "accessibility.h"
+
+#include <QAccessibleWidget>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace accessibility {
+
+namespace {
+
+// The role a plain widget shows to screen readers, where it is not its own.
+constexpr char roleProperty[] = "accessibleRole";
+
+QAccessibleInterface *plainWidgetInterface(const QString &className, QObject *object)
+{
+    if (className != "QWidget"_L1 || !object->isWidgetType())
+        return nullptr;
+    const QVariant role = object->property(roleProperty);
+    if (!role.isValid())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Role(role.toInt()));
+}
+
+} // namespace
+
+QWidget *plainWidget(QAccessible::Role role, QWidget *parent)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(plainWidgetInterface);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    auto *widget = new QWidget(parent);
+    widget->setProperty(roleProperty, int(role));
+    return widget;
+}
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+
+void announce(QWidget *widget, const QString &text)
+{
+    QAccessibleAnnouncementEvent event(widget, text);
+    QAccessible::updateAccessibility(&event);
+}
+
+#else
+
+// Qt before 6.8 has no announcements. Screen readers say what a
+// notification holds when it shows, so a notification of no size, which
+// nobody sees, stands in for one; it shows anew for each announcement.
+void announce(QWidget *widget, const QString &text)
+{
+    auto *notice = widget->findChild<QWidget *>(u"announcement"_s, Qt::FindDirectChildrenOnly);
+    if (!notice) {
+        notice = plainWidget(QAccessible::Notification, widget);
+        notice->setObjectName(u"announcement"_s);
+        notice->resize(0, 0);
+    }
+    notice->hide();
+    notice->setAccessibleName(text);
+    notice->show();
+}
+
+#endif
+
+} // namespace accessibility

@@ -1,0 +1,20 @@
+// What screen readers are told beyond what Qt tells them of each widget.
+#pragma once
+
+#include <QAccessible>
+
+class QString;
+class QWidget;
+
+namespace accessibility {
+
+// A plain widget that screen readers take for a control of `role`.
+QWidget *plainWidget(QAccessible::Role role, QWidget *parent);
+
+// Has a screen reader say `text` at once on behalf of `widget`, wherever its
+// focus is. Give it a main window's central widget rather than the main
+// window: a child shown and hidden on a main window for every turn made the
+// main window's memory grow.
+void announce(QWidget *widget, const QString &text);
+
+} // namespace accessibility
