@@ -1,0 +1,63 @@
+#!/bin/sh
+# With Debian's screen reader, Orca, listening on the session's accessibility
+# bus: once the window has the focus, Orca speaks the first question and its
+# eight answers; Space on "次の歌" draws a new turn, and Orca speaks that
+# question and its eight answers exactly as the labels hold them, in slot
+# order; then, while the bar fills to 100, Orca says nothing more, so the bar
+# never cuts into the reading. What Orca speaks is read from its debug log.
+set -eu
+. "$(dirname "$0")/lib.sh"
+
+home=$(mktemp -d)
+at_exit 'rm -rf "$home"'
+# Orca's settings of its own, as on a first start.
+export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
+    XDG_CACHE_HOME="$home/cache"
+log="$home/orca.log"
+
+# Orca holds back what it writes to a debug file, but writes a terminal's
+# line by line; so its debug file is the terminal that script(1) gives it,
+# and script writes each line on to the log at once.
+script -q -f -e -c "exec orca --replace --debug-file=/dev/tty" "$log" </dev/null >/dev/null 2>&1 &
+terminal=$!
+at_exit "pkill -KILL -P $terminal 2>/dev/null || true; kill $terminal 2>/dev/null || true"
+# The last lines of what Orca spoke, when something failed.
+at_exit '[ ! -s "$log" ] || { echo "Orca spoke last:"; "$e2e_dir/speech.py" said "$log" 0 | tail -n 12; } >&2'
+
+speech() { "$e2e_dir/speech.py" "$@"; }
+orca_spoke() { [ "$(speech count "$log" 0)" -gt 0 ]; }
+wait_seconds=30 wait_for "Orca did not start speaking within 30 s" orca_spoke
+
+# The turn as a screen reader reads it from the window: the question, then
+# the answers in slot order.
+shown_turn() { atspi turn | sed 's/^[0-9]*\t//'; }
+spoke_turn() { shown_turn | speech heard "$log" "$1" >"$home/heard"; }
+
+start_program "$1"
+wait_for_bus
+before_focus=$(wc -c <"$log")
+xdotool windowfocus --sync "$wid"
+wait_for "Orca did not speak the first turn once the window had the focus: $(shown_turn | head -n 1)" \
+    spoke_turn "$before_focus"
+echo "first turn, once the window had the focus: $(cat "$home/heard")"
+
+first=$(shown_turn)
+before_key=$(wc -c <"$log")
+xdotool key space
+changed() { [ "$(shown_turn)" != "$first" ]; }
+wait_for "Space on 次の歌 drew no new turn" changed
+wait_for "Orca did not speak the new turn: $(shown_turn | head -n 1)" spoke_turn "$before_key"
+echo "after Space: $(cat "$home/heard")"
+
+# Everything after the turn's reading, while the bar fills.
+after_turn=$(wc -c <"$log")
+full() { [ "$(atspi bar)" -eq 100 ]; }
+wait_for "the bar did not fill" full
+sleep 1
+[ "$(speech count "$log" "$after_turn")" -eq 0 ] \
+    || fail "Orca spoke while the bar filled: $(speech said "$log" "$after_turn" | tr '\n' '|')"
+echo "while the bar filled to 100: nothing"
+
+click_at 766 260
+expect_exit_zero
+echo "PASS: Orca spoke the first turn on focus and the next one after Space, and the bar kept quiet"
