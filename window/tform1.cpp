@@ -10,6 +10,7 @@
 #include "panel.h"
 #include "turn.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
@@ -246,6 +247,9 @@ void TForm1::ButtonNXClick()
 
 void TForm1::announceTurn()
 {
+    // Nobody to tell when no screen reader listens.
+    if (!QAccessible::isActive())
+        return;
     QStringList texts{LabelKami->text()};
     for (const FittingLabel *slot : answerSlots())
         texts << slot->text();
