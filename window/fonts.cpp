@@ -10,9 +10,12 @@ void installSubstitutions()
 {
     const QStringList minchoFallbacks = {u"IPAMincho"_s, u"IPAexMincho"_s, u"Noto Serif CJK JP"_s};
     QFont::insertSubstitutions(mincho.toString(), minchoFallbacks);
+    // Windows without the brush face the layout names has Office's, or
+    // else the layout's mincho.
     QFont::insertSubstitutions(gyosho.toString(),
                                QStringList{u"KouzanBrushFontGyousyo"_s, u"AoyagiKouzanFontT"_s}
-                                   + minchoFallbacks);
+                                   + minchoFallbacks
+                                   + QStringList{u"HG行書体"_s, mincho.toString()});
     // DejaVu Sans stands in for the Latin letters; a proportional gothic
     // keeps the Japanese texts in the window's font at their design widths.
     QFont::insertSubstitutions(tahoma.toString(), {u"DejaVu Sans"_s, u"IPAPGothic"_s});
@@ -26,6 +29,14 @@ QFont font(QStringView family, int pixels, bool bold)
     // Hinting buys nothing visible in these faces at these sizes, and costs
     // the auto-hinter's work and memory for every glyph at start-up.
     font.setHintingPreference(QFont::PreferNoHinting);
+    return withJapanese(font);
+}
+
+QFont withJapanese(QFont font)
+{
+    const QStringList fallbacks = japaneseFallbacks();
+    if (!fallbacks.isEmpty())
+        font.setFamilies(QStringList{font.families().value(0, font.family())} + fallbacks);
     return font;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QFont>
+#include <QStringList>
 #include <QStringView>
 
 namespace fonts {
@@ -17,5 +18,13 @@ void installSubstitutions();
 
 // A font of `family` at a character height of `pixels`.
 QFont font(QStringView family, int pixels, bool bold = false);
+
+// `font`, with the faces that draw the Japanese letters its own face lacks.
+QFont withJapanese(QFont font);
+
+// Those faces, in order, where the system has the window's Latin faces
+// itself (fonts_windows.cpp); empty where the chains above stand in for
+// them and draw the Japanese letters too (fonts_unix.cpp).
+QStringList japaneseFallbacks();
 
 } // namespace fonts

@@ -183,7 +183,7 @@ void TForm1::buildMenus()
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(u"MainMenu1"_s);
     // The menus keep the system's menu font rather than the window's.
-    MainMenu1->setFont(QApplication::font(MainMenu1));
+    MainMenu1->setFont(fonts::withJapanese(QApplication::font(MainMenu1)));
 
     // One menu's items, each with its access key. None of them does
     // anything when chosen.
