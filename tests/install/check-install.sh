@@ -60,8 +60,10 @@ $(cat "$compose/report")"
 catalogue=$(find "$compose/out" -name kotonami.xml.gz)
 [ -n "$catalogue" ] || fail "appstreamcli compose wrote no catalogue"
 zcat "$catalogue" | grep -q "<id>$app</id>" || fail "the catalogue lacks $app"
-zcat "$catalogue" | grep -q "<icon type=\"cached\" width=\"64\" height=\"64\">$app.png</icon>" \
-    || fail "the catalogue has no 64 × 64 icon for $app"
+# (Newer AppStream writes the icon's attributes in another order.)
+zcat "$catalogue" | grep '<icon type="cached"' | grep 'width="64"' | grep 'height="64"' \
+    | grep -q ">$app.png</icon>" || fail "the catalogue has no 64 × 64 icon for $app:
+$(zcat "$catalogue" | grep '<icon')"
 [ -n "$(find "$compose/out" -path "*/64x64/$app.png")" ] || fail "compose cached no icon"
 
 # The PNG really is 48 × 48: its IHDR holds width and height.
