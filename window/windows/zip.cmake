@@ -1,0 +1,29 @@
+# Lays out what a Windows user unzips and runs: the program, the Qt
+# libraries and plugins it loads, and the compiler's runtime, all stripped;
+# then zips it. Run by the windows-zip target with -D settings:
+#   PROGRAM  the built kotonami.exe     QT  the Qt for Windows prefix
+#   RUNTIME  the compiler's runtime DLLs   STRIP  the strip tool
+#   OUT      the folder to lay out      ZIP  the zip to write
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT}/platforms ${OUT}/styles)
+file(COPY ${PROGRAM} DESTINATION ${OUT})
+foreach(library Qt6Core Qt6Gui Qt6Widgets)
+    file(COPY ${QT}/bin/${library}.dll DESTINATION ${OUT})
+endforeach()
+file(COPY ${QT}/plugins/platforms/qwindows.dll DESTINATION ${OUT}/platforms)
+file(GLOB styles ${QT}/plugins/styles/*.dll)
+if(styles)
+    file(COPY ${styles} DESTINATION ${OUT}/styles)
+endif()
+file(COPY ${RUNTIME} DESTINATION ${OUT})
+
+file(GLOB_RECURSE binaries ${OUT}/*.exe ${OUT}/*.dll)
+foreach(binary ${binaries})
+    execute_process(COMMAND ${STRIP} --strip-unneeded ${binary} COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+
+get_filename_component(top ${OUT} DIRECTORY)
+get_filename_component(name ${OUT} NAME)
+file(REMOVE ${ZIP})
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip ${name}
+    WORKING_DIRECTORY ${top} COMMAND_ERROR_IS_FATAL ANY)
