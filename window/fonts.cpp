@@ -35,8 +35,12 @@ QFont font(QStringView family, int pixels, bool bold)
 QFont withJapanese(QFont font)
 {
     const QStringList fallbacks = japaneseFallbacks();
-    if (!fallbacks.isEmpty())
-        font.setFamilies(QStringList{font.families().value(0, font.family())} + fallbacks);
+    if (fallbacks.isEmpty())
+        return font;
+    // A list of families stands in for the substitutions, so the family's
+    // own chain comes first.
+    const QString family = font.families().value(0, font.family());
+    font.setFamilies(QStringList{family} + QFont::substitutes(family) + fallbacks);
     return font;
 }
 
