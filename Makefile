@@ -4,6 +4,7 @@
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 RELEASE_BUILD ?= build-release
+WINDOWS_BUILD ?= build-windows
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
@@ -15,7 +16,7 @@ RELEASE ?= trixie
 configure = test -f $(1)/CMakeCache.txt || cmake -S . -B $(1) $(2)
 
 .PHONY: all run test test-sanitize test-reproducible test-clean-install test-release bench deps \
-	build install package screenshot clean
+	build install package screenshot windows test-windows clean
 
 all: build
 
@@ -72,9 +73,26 @@ test-release: deps
 	@scripts/install-deps --packaging
 	scripts/test-release $(RELEASE) build-$(RELEASE)
 
+# kotonami.exe and the zip a Windows user runs, cross-built with mingw-w64
+# against a Qt for Windows built once from Debian's source (the first run
+# builds it, for about forty minutes, into a cache outside the clone).
+windows: deps
+	@scripts/install-deps --windows
+	@qt=$$(scripts/build-qt-windows) && $(call configure,$(WINDOWS_BUILD),-G Ninja \
+		-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+		-DCMAKE_PREFIX_PATH=$$qt -DQT_HOST_PATH=/usr \
+		-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DCMAKE_CROSSCOMPILING_EMULATOR=wine)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	@ls $(WINDOWS_BUILD)/kotonami-*-win64.zip
+
+# The Windows build's tests and the program from its zip, under Wine in an
+# X server of its own.
+test-windows: windows
+	tests/e2e/with-xvfb tests/windows/under-wine.sh $(WINDOWS_BUILD)
+
 screenshot: build
 	scripts/screenshot $(BUILD)/window/kotonami docs/screenshot.png
 	scripts/screenshot --dark $(BUILD)/window/kotonami docs/screenshot-dark.png
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(RELEASE_BUILD) build-$(RELEASE)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(RELEASE_BUILD) build-$(RELEASE) $(WINDOWS_BUILD)
