@@ -13,7 +13,6 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>

@@ -43,9 +43,6 @@ public:
     // Shows a turn's question, answers and bar.
     void showTurn(const quiz::Turn &turn);
 
-    // Has a screen reader say the question and the eight answers, in order.
-    void announceTurn();
-
     // The eight answer slots, top to bottom.
     std::array<FittingLabel *, 8> answerSlots() const;
 
@@ -84,6 +81,8 @@ public:
 
 private:
     void buildMenus();
+    // Has a screen reader say the question and the eight answers, in order.
+    void announceTurn();
 
     quiz::RandomSource m_random;
 };
