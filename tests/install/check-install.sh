@@ -60,15 +60,24 @@ $(cat "$compose/report")"
 catalogue=$(find "$compose/out" -name kotonami.xml.gz)
 [ -n "$catalogue" ] || fail "appstreamcli compose wrote no catalogue"
 zcat "$catalogue" | grep -q "<id>$app</id>" || fail "the catalogue lacks $app"
-# (Newer AppStream writes the icon's attributes in another order.)
-zcat "$catalogue" | grep '<icon type="cached"' | grep 'width="64"' | grep 'height="64"' \
-    | grep -q ">$app.png</icon>" || fail "the catalogue has no 64 × 64 icon for $app:
+# The cached 64 × 64 icon, in whatever image format the composer picks
+# (PNG; JPEG XL from AppStream 1.2 on), and in whatever order it writes the
+# attributes: named in the catalogue, and cached at that size.
+icon=$(zcat "$catalogue" | grep '<icon type="cached"' | grep 'width="64"' | grep 'height="64"' \
+    | sed -n "s|.*>\($app\.[a-z]*\)</icon>.*|\1|p")
+[ -n "$icon" ] || fail "the catalogue has no 64 × 64 icon for $app:
 $(zcat "$catalogue" | grep '<icon')"
-[ -n "$(find "$compose/out" -path "*/64x64/$app.png")" ] || fail "compose cached no icon"
+cached=$(find "$compose/out" -path "*/64x64/$icon")
+[ -n "$cached" ] || fail "compose cached no $icon:
+$(find "$compose/out" -path '*/icons/*')"
+# (Where a file is no such image, image-size.py says why.)
+image_size() { "$(dirname "$0")/image-size.py" "$1"; }
+[ "$(image_size "$cached")" = "${icon##*.} 64 64" ] \
+    || fail "the cached $icon is not a 64 × 64 image of its kind: $(image_size "$cached")"
 
-# The PNG really is 48 × 48: its IHDR holds width and height.
-size=$(od -An -tx1 -j16 -N8 "$root/usr/share/icons/hicolor/48x48/apps/$app.png" | tr -d ' \n')
-[ "$size" = "0000003000000030" ] || fail "the PNG icon is not 48 × 48 ($size)"
+# The installed PNG icon really is 48 × 48.
+[ "$(image_size "$root/usr/share/icons/hicolor/48x48/apps/$app.png")" = "png 48 48" ] \
+    || fail "the PNG icon is not 48 × 48"
 
 # The manual page renders without a warning, and says what it must.
 page="$root/usr/share/man/man1/kotonami.1.gz"
