@@ -51,8 +51,9 @@ echo "after Space: $(cat "$home/heard")"
 
 # Everything after the turn's reading, while the bar fills.
 after_turn=$(wc -c <"$log")
+# The bar fills in 9.9 s from Space, and the turn's speech came first.
 full() { [ "$(atspi bar)" -eq 100 ]; }
-wait_for "the bar did not fill" full
+wait_seconds=30 wait_for "the bar did not fill within 30 s" full
 sleep 1
 [ "$(speech count "$log" "$after_turn")" -eq 0 ] \
     || fail "Orca spoke while the bar filled: $(speech said "$log" "$after_turn" | tr '\n' '|')"
