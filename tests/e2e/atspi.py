@@ -2,6 +2,8 @@
 """Reads what the running kotonami window shows, as a screen reader does,
 through AT-SPI.
 
+    atspi.py apps     each application on the accessibility bus, with its
+                      windows and whether each shows
     atspi.py shown    whether the window is on the accessibility bus now
     atspi.py turn     the question, then "TOP<tab>TEXT" per answer slot
     atspi.py bar      the answer-time bar's value
@@ -69,6 +71,19 @@ def top(node):
     return node.get_extents(Atspi.CoordType.WINDOW).y
 
 
+def apps():
+    desktop = Atspi.get_desktop(0)
+    for app in children(desktop):
+        print(f"{app.get_name() or '(no name)'} (pid {app.get_process_id()})")
+        for win in children(app):
+            showing = win.get_state_set().contains(Atspi.StateType.SHOWING)
+            print(f"    {win.get_role().value_nick} \"{win.get_name()}\""
+                  f"{'' if showing else ', not showing'}")
+    if desktop.get_child_count() == 0:
+        print("no application")
+    return 0
+
+
 def shown():
     app = application()
     try:
@@ -121,7 +136,7 @@ def alerts():
 
 
 if __name__ == "__main__":
-    commands = {"shown": shown, "turn": turn, "bar": bar, "alerts": alerts}
+    commands = {"apps": apps, "shown": shown, "turn": turn, "bar": bar, "alerts": alerts}
     if len(sys.argv) == 3 and sys.argv[1] == "press":
         sys.exit(press(sys.argv[2]))
     if len(sys.argv) != 2 or sys.argv[1] not in commands:

@@ -16,19 +16,166 @@ at_exit() { # shell command
     trap "$cleanups" EXIT
 }
 
+e2e_dir=$(cd "$(dirname "$0")" && pwd)
+
+# What the test's processes say on standard error, kept for the report of a
+# wait that failed.
+e2e_tmp=$(mktemp -d)
+at_exit 'rm -rf "$e2e_tmp"'
+
+# The processes started in the background, one "PID|KIND|NAME|STDERR" line
+# each; KIND is program (it may end when told to) or helper (it must run
+# until the test ends).
+watched=""
+watch() { # pid kind name stderr-file
+    watched="$watched$1|$2|$3|$4
+"
+}
+
+# Whether a process of ours is gone or a zombie.
+gone() { # pid
+    ! kill -0 "$1" 2>/dev/null || [ "$(cut -d ' ' -f 3 "/proc/$1/stat" 2>/dev/null)" = Z ]
+}
+
+# Sets status to how a process of ours that is gone ended: its own status,
+# or 128 + N for signal N. A process can be waited for once, so the status
+# is kept for whoever asks next.
+exit_status() { # pid
+    eval "status=\${status_$1:-}"
+    if [ -z "$status" ]; then
+        wait "$1" && status=0 || status=$?
+        eval "status_$1=$status"
+    fi
+}
+
+# Sets how to how a process of ours is doing, in words. (Not from a
+# subshell: only this shell can wait for its children.)
+describe() { # pid
+    if ! gone "$1"; then
+        how="still running"
+        return
+    fi
+    exit_status "$1"
+    # The shell tells a death by signal N (at most 64) as status 128 + N;
+    # 127 is a command that was not found.
+    if [ "$status" -gt 128 ] && [ "$status" -le 192 ]; then
+        how="died of signal $((status - 128))"
+    elif [ "$status" -eq 127 ]; then
+        how="ended with status 127: a command it runs was not found"
+    else
+        how="ended with status $status"
+    fi
+}
+
+# The last lines of a file, indented under a heading, if it has any.
+last_lines() { # file
+    [ -s "$1" ] || return 0
+    printf '\n    its standard error ends:\n'
+    tail -n 8 "$1" | sed 's/^/        /'
+}
+
+# Starts a process that the test needs beside the program (a window manager,
+# a screen reader) in the background, its standard error kept (with
+# --errors, in that file, where the command may also send its own children's);
+# fails at once, naming it, when it cannot start. Sets started to its pid.
+start_helper() { # [--errors FILE] name command [arg...]
+    helper_errors="$e2e_tmp/helper.$started_count.err"
+    started_count=$((started_count + 1))
+    if [ "$1" = --errors ]; then
+        helper_errors=$2
+        shift 2
+    fi
+    helper_name=$1
+    shift
+    command -v "$1" >/dev/null 2>&1 || fail "cannot start the $helper_name: there is no command $1"
+    "$@" </dev/null >/dev/null 2>>"$helper_errors" &
+    started=$!
+    watch "$started" helper "$helper_name" "$helper_errors"
+    at_exit "kill $started 2>/dev/null || true"
+    # A start that fails fails within moments (a command it runs is missing,
+    # an option it does not know); then nothing it was started for can come.
+    sleep 0.2
+    if gone "$started"; then
+        describe "$started"
+        fail "the $helper_name did not start: $* $how at once$(last_lines "$helper_errors")"
+    fi
+}
+started_count=0
+
+# Fails at once when a helper has ended: what was awaited of it will not come.
+helpers_running() { # what-was-awaited
+    while IFS='|' read -r watched_pid watched_kind watched_name _; do
+        if [ "$watched_kind" = helper ] && gone "$watched_pid"; then
+            describe "$watched_pid"
+            give_up "$1: the $watched_name $how while it was awaited"
+        fi
+    done <<WATCHED
+$watched
+WATCHED
+}
+
+# Fails, telling what there was to see when a wait failed: the windows on
+# the display, and how each process started in the background is doing,
+# with the last lines of its standard error.
+give_up() { # what-failed
+    {
+        echo "FAIL: $1"
+        echo "what the test saw when it gave up:"
+        if [ -n "${DISPLAY:-}" ]; then
+            if [ -n "${XVFB_PID:-}" ] && ! kill -0 "$XVFB_PID" 2>/dev/null; then
+                echo "  the X server $DISPLAY is gone"
+            else
+                echo "  windows with a name on the X display $DISPLAY:"
+                windows=$(xdotool search --name . 2>/dev/null | head -n 20)
+                for window in $windows; do
+                    state=$(xwininfo -id "$window" 2>/dev/null | sed -n 's/^ *Map State: *//p')
+                    echo "    $window \"$(xdotool getwindowname "$window" 2>/dev/null)\" ${state:-unknown}"
+                done
+                [ -n "$windows" ] || echo "    none"
+            fi
+        fi
+        if [ -n "${WESTON_PID:-}" ]; then
+            if kill -0 "$WESTON_PID" 2>/dev/null; then
+                echo "  the compositor runs"
+            else
+                echo "  the compositor is gone"
+            fi
+        fi
+        if [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+            echo "  on the accessibility bus:"
+            atspi apps 2>&1 | head -n 20 | sed 's/^/    /'
+        fi
+        while IFS='|' read -r watched_pid _ watched_name watched_err; do
+            [ -n "$watched_pid" ] || continue
+            describe "$watched_pid"
+            echo "  the $watched_name (pid $watched_pid): $how$(last_lines "$watched_err")"
+        done <<WATCHED
+$watched
+WATCHED
+    } >&9 2>&1
+    exit 1
+}
+
 # Waits up to ten seconds (or $wait_seconds) for a command to succeed, or
-# fails saying what did not happen.
+# fails saying what did not happen and what there was to see.
 wait_for() { # what-failed command [arg...]
     what=$1
     shift
-    deadline=$(($(date +%s) + ${wait_seconds:-10}))
+    limit=${wait_seconds:-10}
+    deadline=$(($(date +%s%N) / 1000000 + limit * 1000))
     until "$@" >/dev/null 2>&1; do
-        [ "$(date +%s)" -lt "$deadline" ] || fail "$what"
+        helpers_running "$what"
+        [ "$(($(date +%s%N) / 1000000))" -lt "$deadline" ] || give_up "$what"
         sleep 0.1
     done
 }
 
-program_ended() { ! kill -0 "$pid" 2>/dev/null; }
+program_ended() { gone "$pid"; }
+
+# What the program said, told at the end once it is stopped.
+at_exit 'for said in "$e2e_tmp"/program.*.err; do
+    [ ! -s "$said" ] || sed "s/^/program: /" "$said" >&2
+done'
 
 # Ends the program started last, if it still runs.
 stop_program() {
@@ -40,17 +187,22 @@ stop_program() {
 }
 at_exit stop_program
 
-# Starts the program in the background; sets pid.
+# Starts the program in the background; sets pid, and program_errors to the
+# file that keeps its standard error. What it said is told on the test's
+# own standard error at the end.
 launch() {
-    "$@" &
+    program_errors="$e2e_tmp/program.$started_count.err"
+    started_count=$((started_count + 1))
+    "$@" 2>"$program_errors" &
     pid=$!
+    watch "$pid" program program "$program_errors"
 }
 
 # A program that ended while its window was awaited fails the test at once.
 fail_if_ended() {
     if program_ended; then
-        wait "$pid" && status=0 || status=$?
-        fail "the program ended with status $status before its window appeared"
+        describe "$pid"
+        fail "the program $how before its window appeared$(last_lines "$program_errors")"
     fi
 }
 
@@ -102,11 +254,9 @@ expect_new_question() { # what-failed command [arg...]
 # Waits for the program to end and checks that it ended with status 0.
 expect_exit_zero() {
     wait_for "the program did not end" program_ended
-    wait "$pid" && status=0 || status=$?
-    [ "$status" -eq 0 ] || fail "exit status $status"
+    exit_status "$pid"
+    [ "$status" -eq 0 ] || fail "exit status $status$(last_lines "$program_errors")"
 }
-
-e2e_dir=$(cd "$(dirname "$0")" && pwd)
 
 # What the window shows, read through the accessibility bus.
 atspi() {
@@ -169,7 +319,7 @@ expect_end_when_server_dies() { # name pid
     kill -KILL "$2"
     wait_seconds=2 wait_for "the program still ran 2 s after the $1 died" program_ended
     took=$((($(date +%s%N) - began) / 1000000))
-    wait "$pid" && status=0 || status=$?
+    exit_status "$pid"
     # The shell tells a death by signal N (at most 64) as status 128 + N.
     # Qt 6.8 on Wayland ends with exit(-1), which is status 255.
     if [ "$status" -gt 128 ] && [ "$status" -le 192 ]; then

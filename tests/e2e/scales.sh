@@ -4,13 +4,8 @@
 set -eu
 . "$(dirname "$0")/lib.sh"
 
-errors=$(mktemp)
-at_exit 'rm -f "$errors"'
-# What the program said, when something failed.
-at_exit '[ ! -s "$errors" ] || sed "s/^/program: /" "$errors" >&2'
-
 for scale in 1 1.25 1.5 2; do
-    QT_SCALE_FACTOR=$scale start_program "$1" 2>"$errors"
+    QT_SCALE_FACTOR=$scale start_program "$1"
     # The question panel's own colour is drawn where the panel stands.
     at() { awk "BEGIN { printf \"%d\", $1 * $scale }"; }
     panel_drawn() {
@@ -21,7 +16,7 @@ for scale in 1 1.25 1.5 2; do
     wait_for "scale $scale: the question panel is not drawn" panel_drawn
     xdotool mousemove --window "$wid" "$(at 766)" $(($(at 260) + menu)) click 1
     expect_exit_zero
-    [ ! -s "$errors" ] || fail "scale $scale: $(cat "$errors")"
+    [ ! -s "$program_errors" ] || fail "scale $scale: $(cat "$program_errors")"
     echo "scale $scale: ${WIDTH}x${HEIGHT}, drawn, ended with status 0"
 done
 echo "PASS: scales 1, 1.25, 1.5 and 2"

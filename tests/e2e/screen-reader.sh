@@ -15,12 +15,14 @@ export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
     XDG_CACHE_HOME="$home/cache"
 log="$home/orca.log"
 
-# Orca holds back what it writes to a debug file, but writes a terminal's
-# line by line; so its debug file is the terminal that script(1) gives it,
-# and script writes each line on to the log at once.
-script -q -f -e -c "exec orca --replace --debug-file=/dev/tty" "$log" </dev/null >/dev/null 2>&1 &
-terminal=$!
-at_exit "pkill -KILL -P $terminal 2>/dev/null || true; kill $terminal 2>/dev/null || true"
+# Orca before 51 holds back what it writes to a debug file, but writes a
+# terminal's line by line; so its debug file is the terminal that script(1)
+# gives it, and script writes each line on to the log at once. Orca's own
+# standard error goes where script's does; script ends as Orca does (-e).
+errors="$home/orca.err"
+start_helper --errors "$errors" "screen reader (orca, in script)" \
+    script -q -f -e -c "exec orca --replace --debug-file=/dev/tty 2>>'$errors'" "$log"
+at_exit "pkill -KILL -P $started 2>/dev/null || true"
 # The last lines of what Orca spoke, when something failed.
 at_exit '[ ! -s "$log" ] || { echo "Orca spoke last:"; "$e2e_dir/speech.py" said "$log" 0 | tail -n 12; } >&2'
 

@@ -6,9 +6,7 @@ set -eu
 . "$(dirname "$0")/lib.sh"
 turncheck=$2
 
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-at_exit 'kill $wm 2>/dev/null || true'
+start_helper "window manager" openbox --sm-disable
 wait_for "the window manager did not start" wmctrl -m
 
 question() { atspi turn | sed -n 1p; }
