@@ -3,6 +3,8 @@
 #include <QAccessibleWidget>
 #include <QWidget>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace accessibility {
@@ -22,7 +24,14 @@ QAccessibleInterface *plainWidgetInterface(const QString &className, QObject *ob
     return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Role(role.toInt()));
 }
 
+Listener listener = nullptr;
+
 } // namespace
+
+Listener installListener(Listener replacement)
+{
+    return std::exchange(listener, replacement);
+}
 
 QWidget *plainWidget(QAccessible::Role role, QWidget *parent)
 {
@@ -40,6 +49,8 @@ QWidget *plainWidget(QAccessible::Role role, QWidget *parent)
 
 void announce(QWidget *widget, const QString &text)
 {
+    if (listener)
+        listener(text);
     QAccessibleAnnouncementEvent event(widget, text);
     QAccessible::updateAccessibility(&event);
 }
@@ -51,6 +62,8 @@ void announce(QWidget *widget, const QString &text)
 // nobody sees, stands in for one; it shows anew for each announcement.
 void announce(QWidget *widget, const QString &text)
 {
+    if (listener)
+        listener(text);
     auto *notice = widget->findChild<QWidget *>(u"announcement"_s, Qt::FindDirectChildrenOnly);
     if (!notice) {
         notice = plainWidget(QAccessible::Notification, widget);

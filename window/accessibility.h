@@ -17,4 +17,11 @@ QWidget *plainWidget(QAccessible::Role role, QWidget *parent);
 // main window's memory grow.
 void announce(QWidget *widget, const QString &text);
 
+// Has `listener` hear, in this program, each announcement as it is made,
+// and returns the listener it replaces; for tests, as Qt's own
+// QAccessible::installUpdateHandler is. Qt hands screen readers nothing
+// while none is active, so only here can a test see a turn told in vain.
+using Listener = void (*)(const QString &text);
+Listener installListener(Listener listener);
+
 } // namespace accessibility

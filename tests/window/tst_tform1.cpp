@@ -1,4 +1,5 @@
 // Widget tests of the main window, under the offscreen platform.
+#include "accessibility.h"
 #include "fittinglabel.h"
 #include "fonts.h"
 #include "legalturn.h"
@@ -116,6 +117,14 @@ void fillBar(TForm1 &form)
         form.TimerGameTimer();
 }
 
+// What the window told screen readers.
+QStringList turnsTold;
+
+void recordTold(const QString &text)
+{
+    turnsTold << text;
+}
+
 } // namespace
 
 class TestTForm1 : public QObject
@@ -151,6 +160,9 @@ private slots:
     void stripErrors();
     void accessibility();
     void barIsQuietStatus();
+    void nothingToldWithoutListeners();
+    void faceChains_data();
+    void faceChains();
 };
 
 void TestTForm1::initTestCase()
@@ -726,6 +738,73 @@ void TestTForm1::barIsQuietStatus()
     QCOMPARE(status->rect(), bar->rect());
     form.TimerGameTimer();
     QCOMPARE(bar->valueInterface()->currentValue().toInt(), 2);
+}
+
+// While no assistive technology is active, no turn is told, neither the
+// first when the window has the focus nor the next on 次の歌, so that a turn
+// costs nothing more.
+void TestTForm1::nothingToldWithoutListeners()
+{
+    turnsTold.clear();
+    const auto before = accessibility::installListener(recordTold);
+    const auto restore = qScopeGuard([before] { accessibility::installListener(before); });
+    QVERIFY(!QAccessible::isActive());
+
+    TForm1 form;
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(form.ButtonNX, Qt::Key_Space);
+    QCOMPARE(turnsTold, QStringList());
+
+    // What is told is heard.
+    accessibility::announce(form.centralWidget(), u"heard"_s);
+    QCOMPARE(turnsTold, QStringList{u"heard"_s});
+}
+
+void TestTForm1::faceChains_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QStringList>("faces");
+
+    // Each face that the project's font packages bring, in the order its
+    // family's chain tries them: fonts-kouzan-mouhitsu, fonts-aoyagi-kouzan-t,
+    // fonts-ipafont-mincho, fonts-ipaexfont-mincho, fonts-dejavu-core and
+    // fonts-ipafont-gothic.
+    const QStringList minchos{u"IPAMincho"_s, u"IPAexMincho"_s};
+    QTest::newRow("brush face") << fonts::gyosho.toString()
+                                << QStringList{u"KouzanBrushFontGyousyo"_s, u"AoyagiKouzanFontT"_s}
+            + minchos;
+    QTest::newRow("mincho") << fonts::mincho.toString() << minchos;
+    QTest::newRow("window font") << fonts::tahoma.toString()
+                                 << QStringList{u"DejaVu Sans"_s, u"IPAPGothic"_s};
+}
+
+// Every face the packages bring for a family stands in its chain, in order,
+// and is installed: a face misspelt in the chain is simply no family, and
+// would otherwise go unseen until the faces before it are missing.
+void TestTForm1::faceChains()
+{
+    QFETCH(QString, family);
+    QFETCH(QStringList, faces);
+#ifdef Q_OS_WIN
+    QSKIP("Debian's font packages bring these faces");
+#endif
+    QStringList chained;
+    for (const QString &face : QFont::substitutes(family)) {
+        if (faces.contains(face, Qt::CaseInsensitive))
+            chained << face;
+    }
+    QStringList lowerFaces;
+    for (const QString &face : faces) {
+        lowerFaces << face.toLower();
+        QVERIFY2(QFontDatabase::hasFamily(face), qPrintable(face + u" is not installed"_s));
+    }
+    // (Qt keeps the chain's names in lower case.)
+    QStringList lowerChained;
+    for (const QString &face : chained)
+        lowerChained << face.toLower();
+    QCOMPARE(lowerChained, lowerFaces);
 }
 
 QTEST_MAIN(TestTForm1)
