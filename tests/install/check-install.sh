@@ -62,9 +62,12 @@ catalogue=$(find "$compose/out" -name kotonami.xml.gz)
 zcat "$catalogue" | grep -q "<id>$app</id>" || fail "the catalogue lacks $app"
 # The cached 64 × 64 icon, in whatever image format the composer picks
 # (PNG; JPEG XL from AppStream 1.2 on), and in whatever order it writes the
-# attributes: named in the catalogue, and cached at that size.
+# attributes: named in the catalogue, and cached at that size. AppStream
+# 1.0 on also lists the same name at scale 2 (cached in 64x64@2), left out.
 icon=$(zcat "$catalogue" | grep '<icon type="cached"' | grep 'width="64"' | grep 'height="64"' \
-    | sed -n "s|.*>\($app\.[a-z]*\)</icon>.*|\1|p")
+    | grep -v 'scale="[02-9]' | sed -n "s|.*>\($app\.[a-z]*\)</icon>.*|\1|p")
+[ "$(echo "$icon" | wc -l)" -eq 1 ] || fail "the catalogue has more than one 64 × 64 icon at scale 1:
+$icon"
 [ -n "$icon" ] || fail "the catalogue has no 64 × 64 icon for $app:
 $(zcat "$catalogue" | grep '<icon')"
 cached=$(find "$compose/out" -path "*/64x64/$icon")
