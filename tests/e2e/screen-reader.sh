@@ -23,8 +23,18 @@ errors="$home/orca.err"
 start_helper --errors "$errors" "screen reader (orca, in script)" \
     script -q -f -e -c "exec orca --replace --debug-file=/dev/tty 2>>'$errors'" "$log"
 at_exit "pkill -KILL -P $started 2>/dev/null || true"
-# The last lines of what Orca spoke, when something failed.
-at_exit '[ ! -s "$log" ] || { echo "Orca spoke last:"; "$e2e_dir/speech.py" said "$log" 0 | tail -n 12; } >&2'
+# The last lines of what Orca spoke, when something failed; or, where it
+# spoke nothing, the last lines it logged.
+orca_last() {
+    if [ "$("$e2e_dir/speech.py" count "$log" 0)" -gt 0 ]; then
+        echo "Orca spoke last:"
+        "$e2e_dir/speech.py" said "$log" 0 | tail -n 12
+    else
+        echo "Orca spoke nothing; the last lines of its log ($(wc -l <"$log") lines):"
+        tr -d '\r' <"$log" | tail -n 12 | sed 's/^/  /'
+    fi
+}
+at_exit '[ ! -s "$log" ] || orca_last >&2'
 
 speech() { "$e2e_dir/speech.py" "$@"; }
 orca_spoke() { [ "$(speech count "$log" 0)" -gt 0 ]; }
