@@ -102,6 +102,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    fonts::addBundledFaces();
     fonts::installSubstitutions();
 
     TForm1 form;

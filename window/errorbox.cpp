@@ -1,6 +1,8 @@
 #include "errorbox.h"
 
-#include <QCoreApplication>
+#include "fonts.h"
+
+#include <QApplication>
 #include <QMessageBox>
 
 namespace errorbox {
@@ -12,6 +14,8 @@ void show(QWidget *parent, const QString &message)
         text += u'.';
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text,
                     QMessageBox::Ok, parent);
+    // The box is a window of its own, with the system's message font.
+    box.setFont(fonts::withJapanese(QApplication::font(&box)));
     box.exec();
 }
 

@@ -12,6 +12,11 @@ inline constexpr QStringView mincho = u"ＭＳ 明朝";
 inline constexpr QStringView gyosho = u"ＤＨＰ行書体";
 inline constexpr QStringView tahoma = u"Tahoma";
 
+// Makes the faces that travel with the program (a Windows build's "fonts"
+// folder beside it) known to this program alone; where the system's
+// packages bring them, as on Linux, does nothing.
+void addBundledFaces();
+
 // Registers the fallbacks, in order, for each family above. A family that
 // is installed is used as it is.
 void installSubstitutions();

@@ -204,6 +204,10 @@ void TForm1::buildMenus()
     N6 = new QMenu(MainMenu1);
     N1->setObjectName(u"N1"_s);
     N6->setObjectName(u"N6"_s);
+    // A menu opens in a window of its own, which keeps the system's menu
+    // font rather than the bar's.
+    for (QMenu *menu : {N1, N6})
+        menu->setFont(fonts::withJapanese(QApplication::font(menu)));
     bar.at(0)->setMenu(N1);
     bar.at(1)->setMenu(N6);
     N10 = bar.at(2);

@@ -38,7 +38,11 @@ class TestMemory : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { fonts::installSubstitutions(); }
+    void initTestCase()
+    {
+        fonts::addBundledFaces();
+        fonts::installSubstitutions();
+    }
     void tenThousandTurns();
 };
 

@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTextLayout>
@@ -46,7 +47,10 @@ bool showsLegalTurn(const TForm1 &form)
     return isLegalTurn(shown);
 }
 
-// Glyphs that the font falls back to an empty box for.
+// Glyphs that the font falls back to an empty box for: a face's own
+// missing glyph (index 0), or, where no face has the letter, the boxes of
+// Qt's stand-in engine, which is no face at all and has no character map
+// (on Windows its glyph indexes are not 0).
 int missingGlyphs(const QFont &font, const QString &string)
 {
     QTextLayout layout(string, font);
@@ -55,8 +59,9 @@ int missingGlyphs(const QFont &font, const QString &string)
     layout.endLayout();
     int missing = 0;
     for (const QGlyphRun &run : layout.glyphRuns()) {
+        const bool noFace = run.rawFont().fontTable("cmap").isEmpty();
         for (quint32 index : run.glyphIndexes())
-            missing += index == 0 ? 1 : 0;
+            missing += index == 0 || noFace ? 1 : 0;
     }
     return missing;
 }
@@ -69,6 +74,7 @@ struct ErrorBoxSeen
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
+    QFont font;
 };
 
 // Does `action`, which should raise the error box, and answers the box.
@@ -79,7 +85,8 @@ ErrorBoxSeen answerErrorBox(const std::function<void()> &action)
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
             return;
-        seen = {true, box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+        seen = {true,        box->windowTitle(),     box->text(),
+                box->icon(), box->standardButtons(), box->font()};
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });
     action();
@@ -163,10 +170,12 @@ private slots:
     void nothingToldWithoutListeners();
     void faceChains_data();
     void faceChains();
+    void textsDrawnInChosenFaces();
 };
 
 void TestTForm1::initTestCase()
 {
+    fonts::addBundledFaces();
     fonts::installSubstitutions();
 }
 
@@ -767,6 +776,14 @@ void TestTForm1::faceChains_data()
     QTest::addColumn<QString>("family");
     QTest::addColumn<QStringList>("faces");
 
+#ifdef Q_OS_WIN
+    // Each face that travels with the program in its fonts folder, in the
+    // order its family's chain tries them.
+    QTest::newRow("brush face") << fonts::gyosho.toString()
+                                << QStringList{u"KouzanBrushFontGyousyo"_s, u"IPAMincho"_s};
+    QTest::newRow("mincho") << fonts::mincho.toString() << QStringList{u"IPAMincho"_s};
+    QTest::newRow("window font") << fonts::tahoma.toString() << QStringList{u"IPAPGothic"_s};
+#else
     // Each face that the project's font packages bring, in the order its
     // family's chain tries them: fonts-kouzan-mouhitsu, fonts-aoyagi-kouzan-t,
     // fonts-ipafont-mincho, fonts-ipaexfont-mincho, fonts-dejavu-core and
@@ -778,18 +795,17 @@ void TestTForm1::faceChains_data()
     QTest::newRow("mincho") << fonts::mincho.toString() << minchos;
     QTest::newRow("window font") << fonts::tahoma.toString()
                                  << QStringList{u"DejaVu Sans"_s, u"IPAPGothic"_s};
+#endif
 }
 
-// Every face the packages bring for a family stands in its chain, in order,
-// and is installed: a face misspelt in the chain is simply no family, and
-// would otherwise go unseen until the faces before it are missing.
+// Every face the packages bring for a family (or, on Windows, the program
+// brings with it) stands in its chain, in order, and is installed: a face
+// misspelt in the chain is simply no family, and would otherwise go unseen
+// until the faces before it are missing.
 void TestTForm1::faceChains()
 {
     QFETCH(QString, family);
     QFETCH(QStringList, faces);
-#ifdef Q_OS_WIN
-    QSKIP("Debian's font packages bring these faces");
-#endif
     QStringList chained;
     for (const QString &face : QFont::substitutes(family)) {
         if (faces.contains(face, Qt::CaseInsensitive))
@@ -805,6 +821,55 @@ void TestTForm1::faceChains()
     for (const QString &face : chained)
         lowerChained << face.toLower();
     QCOMPARE(lowerChained, lowerFaces);
+}
+
+// Every text the window shows, the menus' and the error box's included, is
+// drawn with no empty box; on Windows, also only in faces the program names
+// for it, never in one that the system's fallback happened upon.
+void TestTForm1::textsDrawnInChosenFaces()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.TimerGame->stop();
+
+    QList<std::pair<QFont, QString>> texts;
+    for (const QLabel *label : form.findChildren<QLabel *>())
+        texts.append({label->font(), label->text()});
+    for (const QAbstractButton *button : form.findChildren<QAbstractButton *>())
+        texts.append({button->font(), button->text()});
+    for (const QWidget *menu : std::initializer_list<QWidget *>{form.MainMenu1, form.N1, form.N6}) {
+        for (const QAction *action : menu->actions())
+            texts.append({menu->font(), action->text()});
+    }
+    const ErrorBoxSeen box = answerErrorBox([&] {
+        QTest::mouseClick(form.MediaPlayer1->button(MediaPlayerStrip::Button(0)), Qt::LeftButton);
+    });
+    QVERIFY(box.shown);
+    texts.append({box.font, box.text});
+    QVERIFY(texts.size() > 20);
+
+    for (const auto &[font, text] : texts) {
+        if (text.isEmpty())
+            continue;
+        // (So every run below is drawn in a face, which has a name.)
+        QVERIFY2(missingGlyphs(font, text) == 0, qPrintable(text));
+#ifdef Q_OS_WIN
+        QStringList named;
+        for (const QString &family : font.families())
+            named << family.toLower() << QFont::substitutes(family);
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        for (const QGlyphRun &run : layout.glyphRuns()) {
+            const QString face = run.rawFont().familyName();
+            QVERIFY2(named.contains(face.toLower()),
+                     qPrintable(text + u" is drawn in "_s + face + u", not one of "_s
+                                + named.join(u", "_s)));
+        }
+#endif
+    }
 }
 
 QTEST_MAIN(TestTForm1)

@@ -1,9 +1,11 @@
 # Lays out what a Windows user unzips and runs: the program, the Qt
-# libraries and plugins it loads, and the compiler's runtime, all stripped;
-# then zips it. Run by the windows-zip target with -D settings:
+# libraries and plugins it loads, and the compiler's runtime, all stripped,
+# and the faces it brings with their licences; then zips it. Run by the
+# windows-zip target with -D settings:
 #   PROGRAM  the built kotonami.exe     QT  the Qt for Windows prefix
 #   RUNTIME  the compiler's runtime DLLs   STRIP  the strip tool
-#   OUT      the folder to lay out      ZIP  the zip to write
+#   FONTS    the folder of faces        OUT  the folder to lay out
+#   ZIP      the zip to write
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT}/platforms ${OUT}/styles)
 file(COPY ${PROGRAM} DESTINATION ${OUT})
@@ -16,6 +18,7 @@ if(styles)
     file(COPY ${styles} DESTINATION ${OUT}/styles)
 endif()
 file(COPY ${RUNTIME} DESTINATION ${OUT})
+file(COPY ${FONTS} DESTINATION ${OUT})
 
 file(GLOB_RECURSE binaries ${OUT}/*.exe ${OUT}/*.dll)
 foreach(binary ${binaries})
