@@ -1,13 +1,19 @@
 #!/bin/sh
-# The Windows build under Wine, in the X server that with-xvfb starts, in a
-# Wine prefix of its own that is removed afterwards:
-#   - the quiz's unit tests and the window tests, built as .exe, pass;
+# The Windows build under Wine, in the X server that with-xvfb starts, twice:
+# in a Wine prefix that sees this machine's faces, and in one that sees none
+# of them (fontconfig given no folder), as a Windows without Japanese faces,
+# where only Wine's own faces and those the program brings can draw. Each
+# prefix is new, and removed afterwards. In each:
+#   - the quiz's unit tests and the window tests, built as .exe, pass (the
+#     window tests load the faces the program brings, as it does, and check
+#     that every text is drawn, in faces the program names);
 #   - the real program from the zip: its window at the layout's client size,
 #     both panels at the layout's sizes and places, in their colours, with
 #     dark verses on them (from a screenshot, kept as
-#     BUILD/wine-screenshot.png); a click on "次の歌"
-#     draws a new question; a click on the media strip's first button shows
-#     the error box, which OK closes; "終了" ends it with status 0.
+#     BUILD/wine-screenshot.png and BUILD/wine-screenshot-no-faces.png); a
+#     click on "次の歌" draws a new question; a click on the media strip's
+#     first button shows the error box, which OK closes; "終了" ends it
+#     with status 0.
 #     under-wine.sh BUILD
 set -eu
 . "$(dirname "$0")/../e2e/lib.sh"
@@ -16,76 +22,113 @@ build=$(realpath "$1")
 zip=$(ls "$build"/kotonami-*-win64.zip)
 
 work=$(mktemp -d)
-export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
+at_exit 'rm -rf "$work"'
+export WINEARCH=win64 WINEDEBUG=-all
 # Wine hands its programs the caller's environment: nothing of this
 # session's Qt settings, meant for the Linux program, reaches Windows Qt.
 unset QT_QPA_PLATFORM
-# wineserver outlives the programs it serves; it is ended and waited for
-# before the prefix goes.
-at_exit 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; rm -rf "$work"'
 
-began=$(date +%s)
-wineboot --init >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log" >&2; fail "wineboot"; }
-wineserver -w
-echo "a new Wine prefix in $(($(date +%s) - began)) s"
-
-# The tests, built as .exe, run by CTest through Wine (the toolchain file's
-# emulator), finding the Qt and runtime DLLs on Wine's PATH.
-qt=$(sed -n 's/^Qt6_DIR:PATH=//p' "$build/CMakeCache.txt")
-qt_bin=$(realpath "$qt/../../../bin")
-runtime=$(sed -n 's/^KOTONAMI_WINDOWS_RUNTIME:INTERNAL=//p' "$build/CMakeCache.txt" \
-    | tr ';' '\n' | xargs -n 1 dirname | sort -u | sed 's/^/Z:/' | tr '\n' ';')
-export WINEPATH="Z:$qt_bin;$runtime"
-(cd "$build" && ctest --output-on-failure -j 1) || fail "the tests under Wine"
-
-# The real program, from the zip, as a user unzips it.
-mkdir "$work/user"
-(cd "$work/user" && cmake -E tar xf "$zip")
-program=$(ls "$work"/user/*/kotonami.exe)
-unset WINEPATH
-launch wine "$program"
-wait_seconds=30 wait_for "no window titled Form1 appeared within 30 s" window_shown
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-[ "$WIDTH" -eq 834 ] && [ "$HEIGHT" -gt 692 ] \
-    || fail "the window is ${WIDTH}x$HEIGHT, not 834 wide over a client area 692 high and its menu bar"
-echo "window ${WIDTH}x$HEIGHT: the client area 834x692 and a menu bar $((HEIGHT - 692)) high"
-
-shot="$build/wine-screenshot.png"
-panel_shown() {
-    import -window root "$shot" 2>/dev/null
-    "$e2e_dir/pixels.py" box "$shot" '#FEF1D3' | grep -q .
+# The faces that Wine takes from this machine, by their names in its list
+# of external faces.
+external_faces() {
+    wine reg query 'HKCU\Software\Wine\Fonts\External Fonts' 2>/dev/null | tr -d '\r'
 }
-wait_seconds=30 wait_for "the question panel was not drawn within 30 s" panel_shown
-sleep 1
-import -window root "$shot"
-measure_panel "$shot" '#FEF1D3'
-[ "${panel_w}x${panel_h}" = 599x62 ] || fail "the question panel is ${panel_w}x${panel_h}, not 599x62"
-at_least "$ratio" 7 || fail "question text $text on the panel at only $ratio:1"
-echo "question panel ${panel_w}x${panel_h} of #FEF1D3; text $text at $ratio:1"
-# The client area's corner, from the question panel's: it stands at 56, 90,
-# inside a bevel of 1.
-left=$((panel_x - 57)) top=$((panel_y - 91))
-measure_panel "$shot" '#BBD2C6'
-[ "${panel_w}x${panel_h}" = 335x447 ] || fail "the answer panel is ${panel_w}x${panel_h}, not 335x447"
-[ "$panel_x" -eq $((left + 94)) ] && [ "$panel_y" -eq $((top + 161)) ] \
-    || fail "the answer panel is at $panel_x,$panel_y, not where the layout puts it"
-at_least "$ratio" 7 || fail "answer text $text on the panel at only $ratio:1"
-echo "answer panel ${panel_w}x${panel_h} of #BBD2C6; text $text at $ratio:1"
 
-click() { xdotool mousemove $((left + $1)) $((top + $2)) click 1; }
-question() { import -window root -crop "599x62+$((left + 57))+$((top + 91))" +repage rgb:- | md5sum; }
-expect_new_question "次の歌 drew no new question under Wine" click 766 180
-echo "次の歌 drew a new question"
+# The checks, in a new prefix of the name given.
+check_in_prefix() { # name screenshot linux-faces|no-linux-faces [ctest option...]
+    name=$1 screenshot=$2 faces=$3
+    shift 3
+    export WINEPREFIX="$work/$name"
+    # wineserver outlives the programs it serves; it is ended and waited
+    # for before the prefix goes.
+    at_exit "WINEPREFIX='$WINEPREFIX' wineserver -k 2>/dev/null || true; WINEPREFIX='$WINEPREFIX' wineserver -w 2>/dev/null || true"
+    shot="$build/$screenshot"
+    began=$(date +%s)
+    wineboot --init >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log" >&2; fail "wineboot"; }
+    wineserver -w
+    echo "$name: a new Wine prefix in $(($(date +%s) - began)) s"
+    if [ "$faces" = linux-faces ]; then
+        external_faces | grep -q IPAMincho || fail "$name: the prefix saw no Linux face: $(external_faces)"
+    else
+        [ -z "$(external_faces | grep -v -e '^HKEY' -e '^$')" ] \
+            || fail "$name: the prefix saw these Linux faces: $(external_faces)"
+    fi
 
-box_open() { xdotool search --onlyvisible --name '^kotonami$' >/dev/null 2>&1; }
-box_closed() { ! box_open; }
-click 445 14
-wait_for "the media strip's button showed no error box" box_open
-xdotool key --window "$(xdotool search --onlyvisible --name '^kotonami$' | head -n 1)" Return
-wait_for "OK did not close the error box" box_closed
-kill -0 "$pid" || fail "the program ended after the error box"
-echo "the error box showed and OK closed it"
+    # The tests, built as .exe, run by CTest through Wine (the toolchain file's
+    # emulator), finding the Qt and runtime DLLs on Wine's PATH.
+    qt=$(sed -n 's/^Qt6_DIR:PATH=//p' "$build/CMakeCache.txt")
+    qt_bin=$(realpath "$qt/../../../bin")
+    runtime=$(sed -n 's/^KOTONAMI_WINDOWS_RUNTIME:INTERNAL=//p' "$build/CMakeCache.txt" \
+        | tr ';' '\n' | xargs -n 1 dirname | sort -u | sed 's/^/Z:/' | tr '\n' ';')
+    export WINEPATH="Z:$qt_bin;$runtime"
+    (cd "$build" && ctest --output-on-failure -j 1 "$@") || fail "$name: the tests under Wine"
 
-click 766 260
-wait_seconds=20 expect_exit_zero
-echo "PASS: the tests and the program from $(basename "$zip") under Wine $(wine --version)"
+    # The real program, from the zip, as a user unzips it.
+    mkdir "$work/user-$name"
+    (cd "$work/user-$name" && cmake -E tar xf "$zip")
+    program=$(ls "$work"/user-"$name"/*/kotonami.exe)
+    unset WINEPATH
+    launch wine "$program"
+    wait_seconds=30 wait_for "no window titled Form1 appeared within 30 s" window_shown
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    [ "$WIDTH" -eq 834 ] && [ "$HEIGHT" -gt 692 ] \
+        || fail "the window is ${WIDTH}x$HEIGHT, not 834 wide over a client area 692 high and its menu bar"
+    echo "window ${WIDTH}x$HEIGHT: the client area 834x692 and a menu bar $((HEIGHT - 692)) high"
+
+    panel_shown() {
+        import -window root "$shot" 2>/dev/null
+        "$e2e_dir/pixels.py" box "$shot" '#FEF1D3' | grep -q .
+    }
+    wait_seconds=30 wait_for "the question panel was not drawn within 30 s" panel_shown
+    sleep 1
+    import -window root "$shot"
+    measure_panel "$shot" '#FEF1D3'
+    [ "${panel_w}x${panel_h}" = 599x62 ] || fail "the question panel is ${panel_w}x${panel_h}, not 599x62"
+    at_least "$ratio" 7 || fail "question text $text on the panel at only $ratio:1"
+    echo "question panel ${panel_w}x${panel_h} of #FEF1D3; text $text at $ratio:1"
+    # The client area's corner, from the question panel's: it stands at 56, 90,
+    # inside a bevel of 1.
+    left=$((panel_x - 57)) top=$((panel_y - 91))
+    measure_panel "$shot" '#BBD2C6'
+    [ "${panel_w}x${panel_h}" = 335x447 ] || fail "the answer panel is ${panel_w}x${panel_h}, not 335x447"
+    [ "$panel_x" -eq $((left + 94)) ] && [ "$panel_y" -eq $((top + 161)) ] \
+        || fail "the answer panel is at $panel_x,$panel_y, not where the layout puts it"
+    at_least "$ratio" 7 || fail "answer text $text on the panel at only $ratio:1"
+    echo "answer panel ${panel_w}x${panel_h} of #BBD2C6; text $text at $ratio:1"
+
+    click() { xdotool mousemove $((left + $1)) $((top + $2)) click 1; }
+    question() { import -window root -crop "599x62+$((left + 57))+$((top + 91))" +repage rgb:- | md5sum; }
+    expect_new_question "次の歌 drew no new question under Wine" click 766 180
+    echo "次の歌 drew a new question"
+
+    box_open() { xdotool search --onlyvisible --name '^kotonami$' >/dev/null 2>&1; }
+    box_closed() { ! box_open; }
+    click 445 14
+    wait_for "the media strip's button showed no error box" box_open
+    xdotool key --window "$(xdotool search --onlyvisible --name '^kotonami$' | head -n 1)" Return
+    wait_for "OK did not close the error box" box_closed
+    kill -0 "$pid" || fail "the program ended after the error box"
+    echo "the error box showed and OK closed it"
+
+    click 766 260
+    wait_seconds=20 expect_exit_zero
+    echo "$name: the tests and the program from $(basename "$zip") passed"
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+}
+
+# With this machine's faces, which Wine takes through fontconfig.
+check_in_prefix linux-faces wine-screenshot.png linux-faces
+
+# As a Windows without Japanese faces: fontconfig that knows no folder, and
+# keeps its cache to itself, from the prefix's making on.
+cat >"$work/no-faces.conf" <<CONF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig><cachedir>$work/fontconfig-cache</cachedir></fontconfig>
+CONF
+export FONTCONFIG_FILE="$work/no-faces.conf"
+# (The window tests at the other scales draw in the same faces.)
+check_in_prefix no-faces wine-screenshot-no-faces.png no-linux-faces -E _scale_
+echo "PASS: the tests and the program from $(basename "$zip") under Wine $(wine --version)," \
+    "with this machine's faces and with none"
