@@ -102,7 +102,6 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    fonts::addBundledFaces();
     fonts::installSubstitutions();
 
     TForm1 form;

@@ -37,7 +37,6 @@ QLabel *label(const QString &text, QWidget *parent, QPoint at, const QFont &font
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    fonts::addBundledFaces();
     fonts::installSubstitutions();
 
     QMainWindow window;

@@ -8,6 +8,7 @@ namespace fonts {
 
 void installSubstitutions()
 {
+    addBundledFaces();
     const QStringList minchoFallbacks = {u"IPAMincho"_s, u"IPAexMincho"_s, u"Noto Serif CJK JP"_s};
     QFont::insertSubstitutions(mincho.toString(), minchoFallbacks);
     // Windows without the brush face the layout names has Office's, or

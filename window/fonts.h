@@ -12,12 +12,8 @@ inline constexpr QStringView mincho = u"ＭＳ 明朝";
 inline constexpr QStringView gyosho = u"ＤＨＰ行書体";
 inline constexpr QStringView tahoma = u"Tahoma";
 
-// Makes the faces that travel with the program (a Windows build's "fonts"
-// folder beside it) known to this program alone; where the system's
-// packages bring them, as on Linux, does nothing.
-void addBundledFaces();
-
-// Registers the fallbacks, in order, for each family above. A family that
+// Registers the fallbacks, in order, for each family above, and makes the
+// faces among them that travel with the program known to it. A family that
 // is installed is used as it is.
 void installSubstitutions();
 
@@ -31,5 +27,10 @@ QFont withJapanese(QFont font);
 // itself (fonts_windows.cpp); empty where the chains above stand in for
 // them and draw the Japanese letters too (fonts_unix.cpp).
 QStringList japaneseFallbacks();
+
+// Makes the faces that travel with the program (a Windows build's "fonts"
+// folder beside it) known to this program alone; where the system's
+// packages bring them, as on Linux, does nothing.
+void addBundledFaces();
 
 } // namespace fonts

@@ -9,7 +9,6 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // Ties the window to its desktop entry, and so to its name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(KOTONAMI_APP_ID));
-    fonts::addBundledFaces();
     fonts::installSubstitutions();
     TForm1 Form1;
     Form1.show();

@@ -319,10 +319,9 @@ expect_end_when_server_dies() { # name pid
     kill -KILL "$2"
     wait_seconds=2 wait_for "the program still ran 2 s after the $1 died" program_ended
     took=$((($(date +%s%N) - began) / 1000000))
-    exit_status "$pid"
-    # The shell tells a death by signal N (at most 64) as status 128 + N.
-    # Qt 6.8 on Wayland ends with exit(-1), which is status 255.
-    if [ "$status" -gt 128 ] && [ "$status" -le 192 ]; then
-        fail "the program died of signal $((status - 128)) when the $1 died"
-    fi
+    # (Qt 6.8 on Wayland ends with exit(-1), which is status 255.)
+    describe "$pid"
+    case "$how" in
+        "died of signal"*) fail "the program $how when the $1 died" ;;
+    esac
 }

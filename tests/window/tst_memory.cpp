@@ -38,11 +38,7 @@ class TestMemory : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        fonts::addBundledFaces();
-        fonts::installSubstitutions();
-    }
+    void initTestCase() { fonts::installSubstitutions(); }
     void tenThousandTurns();
 };
 

@@ -47,18 +47,24 @@ bool showsLegalTurn(const TForm1 &form)
     return isLegalTurn(shown);
 }
 
+// The runs of glyphs, each from one face, that draw `string` in `font`.
+QList<QGlyphRun> glyphRuns(const QFont &font, const QString &string)
+{
+    QTextLayout layout(string, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    return layout.glyphRuns();
+}
+
 // Glyphs that the font falls back to an empty box for: a face's own
 // missing glyph (index 0), or, where no face has the letter, the boxes of
 // Qt's stand-in engine, which is no face at all and has no character map
 // (on Windows its glyph indexes are not 0).
 int missingGlyphs(const QFont &font, const QString &string)
 {
-    QTextLayout layout(string, font);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
     int missing = 0;
-    for (const QGlyphRun &run : layout.glyphRuns()) {
+    for (const QGlyphRun &run : glyphRuns(font, string)) {
         const bool noFace = run.rawFont().fontTable("cmap").isEmpty();
         for (quint32 index : run.glyphIndexes())
             missing += index == 0 || noFace ? 1 : 0;
@@ -175,7 +181,6 @@ private slots:
 
 void TestTForm1::initTestCase()
 {
-    fonts::addBundledFaces();
     fonts::installSubstitutions();
 }
 
@@ -806,20 +811,17 @@ void TestTForm1::faceChains()
 {
     QFETCH(QString, family);
     QFETCH(QStringList, faces);
-    QStringList chained;
-    for (const QString &face : QFont::substitutes(family)) {
-        if (faces.contains(face, Qt::CaseInsensitive))
-            chained << face;
-    }
+    // (Qt keeps the chain's names in lower case.)
     QStringList lowerFaces;
     for (const QString &face : faces) {
         lowerFaces << face.toLower();
         QVERIFY2(QFontDatabase::hasFamily(face), qPrintable(face + u" is not installed"_s));
     }
-    // (Qt keeps the chain's names in lower case.)
     QStringList lowerChained;
-    for (const QString &face : chained)
-        lowerChained << face.toLower();
+    for (const QString &face : QFont::substitutes(family)) {
+        if (lowerFaces.contains(face.toLower()))
+            lowerChained << face.toLower();
+    }
     QCOMPARE(lowerChained, lowerFaces);
 }
 
@@ -858,11 +860,7 @@ void TestTForm1::textsDrawnInChosenFaces()
         QStringList named;
         for (const QString &family : font.families())
             named << family.toLower() << QFont::substitutes(family);
-        QTextLayout layout(text, font);
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        for (const QGlyphRun &run : layout.glyphRuns()) {
+        for (const QGlyphRun &run : glyphRuns(font, text)) {
             const QString face = run.rawFont().familyName();
             QVERIFY2(named.contains(face.toLower()),
                      qPrintable(text + u" is drawn in "_s + face + u", not one of "_s

@@ -28,46 +28,54 @@ export WINEARCH=win64 WINEDEBUG=-all
 # session's Qt settings, meant for the Linux program, reaches Windows Qt.
 unset QT_QPA_PLATFORM
 
+# The tests, built as .exe, run by CTest through Wine (the toolchain file's
+# emulator), find the Qt and runtime DLLs on this Wine PATH.
+qt=$(sed -n 's/^Qt6_DIR:PATH=//p' "$build/CMakeCache.txt")
+qt_bin=$(realpath "$qt/../../../bin")
+runtime=$(sed -n 's/^KOTONAMI_WINDOWS_RUNTIME:INTERNAL=//p' "$build/CMakeCache.txt" \
+    | tr ';' '\n' | xargs -n 1 dirname | sort -u | sed 's/^/Z:/' | tr '\n' ';')
+tests_path="Z:$qt_bin;$runtime"
+
+# The real program, from the zip, as a user unzips it; it writes nothing
+# there, so both prefixes run the same copy.
+mkdir "$work/user"
+(cd "$work/user" && cmake -E tar xf "$zip")
+program=$(ls "$work"/user/*/kotonami.exe)
+
 # The faces that Wine takes from this machine, by their names in its list
 # of external faces.
 external_faces() {
     wine reg query 'HKCU\Software\Wine\Fonts\External Fonts' 2>/dev/null | tr -d '\r'
 }
 
-# The checks, in a new prefix of the name given.
-check_in_prefix() { # name screenshot linux-faces|no-linux-faces [ctest option...]
-    name=$1 screenshot=$2 faces=$3
-    shift 3
+# The checks, in a new prefix of the name given: linux-faces, which sees
+# this machine's faces, or no-faces, which must see none.
+check_in_prefix() { # linux-faces|no-faces [ctest option...]
+    name=$1
+    shift
     export WINEPREFIX="$work/$name"
     # wineserver outlives the programs it serves; it is ended and waited
     # for before the prefix goes.
     at_exit "WINEPREFIX='$WINEPREFIX' wineserver -k 2>/dev/null || true; WINEPREFIX='$WINEPREFIX' wineserver -w 2>/dev/null || true"
-    shot="$build/$screenshot"
     began=$(date +%s)
     wineboot --init >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log" >&2; fail "wineboot"; }
     wineserver -w
     echo "$name: a new Wine prefix in $(($(date +%s) - began)) s"
-    if [ "$faces" = linux-faces ]; then
-        external_faces | grep -q IPAMincho || fail "$name: the prefix saw no Linux face: $(external_faces)"
-    else
-        [ -z "$(external_faces | grep -v -e '^HKEY' -e '^$')" ] \
-            || fail "$name: the prefix saw these Linux faces: $(external_faces)"
-    fi
+    case "$name" in
+        linux-faces)
+            shot="$build/wine-screenshot.png"
+            external_faces | grep -q IPAMincho || fail "$name: the prefix saw no Linux face: $(external_faces)"
+            ;;
+        *)
+            shot="$build/wine-screenshot-$name.png"
+            [ -z "$(external_faces | grep -v -e '^HKEY' -e '^$')" ] \
+                || fail "$name: the prefix saw these Linux faces: $(external_faces)"
+            ;;
+    esac
 
-    # The tests, built as .exe, run by CTest through Wine (the toolchain file's
-    # emulator), finding the Qt and runtime DLLs on Wine's PATH.
-    qt=$(sed -n 's/^Qt6_DIR:PATH=//p' "$build/CMakeCache.txt")
-    qt_bin=$(realpath "$qt/../../../bin")
-    runtime=$(sed -n 's/^KOTONAMI_WINDOWS_RUNTIME:INTERNAL=//p' "$build/CMakeCache.txt" \
-        | tr ';' '\n' | xargs -n 1 dirname | sort -u | sed 's/^/Z:/' | tr '\n' ';')
-    export WINEPATH="Z:$qt_bin;$runtime"
-    (cd "$build" && ctest --output-on-failure -j 1 "$@") || fail "$name: the tests under Wine"
+    (cd "$build" && WINEPATH=$tests_path ctest --output-on-failure -j 1 "$@") \
+        || fail "$name: the tests under Wine"
 
-    # The real program, from the zip, as a user unzips it.
-    mkdir "$work/user-$name"
-    (cd "$work/user-$name" && cmake -E tar xf "$zip")
-    program=$(ls "$work"/user-"$name"/*/kotonami.exe)
-    unset WINEPATH
     launch wine "$program"
     wait_seconds=30 wait_for "no window titled Form1 appeared within 30 s" window_shown
     eval "$(xdotool getwindowgeometry --shell "$wid")"
@@ -118,7 +126,7 @@ check_in_prefix() { # name screenshot linux-faces|no-linux-faces [ctest option..
 }
 
 # With this machine's faces, which Wine takes through fontconfig.
-check_in_prefix linux-faces wine-screenshot.png linux-faces
+check_in_prefix linux-faces
 
 # As a Windows without Japanese faces: fontconfig that knows no folder, and
 # keeps its cache to itself, from the prefix's making on.
@@ -129,6 +137,6 @@ cat >"$work/no-faces.conf" <<CONF
 CONF
 export FONTCONFIG_FILE="$work/no-faces.conf"
 # (The window tests at the other scales draw in the same faces.)
-check_in_prefix no-faces wine-screenshot-no-faces.png no-linux-faces -E _scale_
+check_in_prefix no-faces -E _scale_
 echo "PASS: the tests and the program from $(basename "$zip") under Wine $(wine --version)," \
     "with this machine's faces and with none"
