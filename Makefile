@@ -73,7 +73,8 @@ test-release: deps
 	@scripts/install-deps --packaging
 	scripts/test-release $(RELEASE) build-$(RELEASE)
 
-# kotonami.exe and the zip a Windows user runs, cross-built with mingw-w64
+# kotonami.exe and the zip a Windows user runs, with a setup program (NSIS)
+# and a Windows Installer package (wixl) of it, cross-built with mingw-w64
 # against a Qt for Windows built once from Debian's source (the first run
 # builds it, for about forty minutes, into a cache outside the clone).
 windows: deps
@@ -83,12 +84,15 @@ windows: deps
 		-DCMAKE_PREFIX_PATH=$$qt -DQT_HOST_PATH=/usr \
 		-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DCMAKE_CROSSCOMPILING_EMULATOR=wine)
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
-	@ls $(WINDOWS_BUILD)/kotonami-*-win64.zip
+	@ls $(WINDOWS_BUILD)/kotonami-*-win64.zip $(WINDOWS_BUILD)/kotonami-*-win64-setup.exe \
+		$(WINDOWS_BUILD)/kotonami-*-win64.msi
 
-# The Windows build's tests and the program from its zip, under Wine in an
-# X server of its own.
+# The Windows build's tests and the program from its zip, then the setup
+# program and the Windows Installer package, under Wine in an X server of
+# their own.
 test-windows: windows
 	tests/e2e/with-xvfb tests/windows/under-wine.sh $(WINDOWS_BUILD)
+	tests/e2e/with-xvfb tests/windows/installers.sh $(WINDOWS_BUILD)
 
 screenshot: build
 	scripts/screenshot $(BUILD)/window/kotonami docs/screenshot.png

@@ -4,7 +4,7 @@
 # wait_for whose command's output is thrown away.
 exec 9>&2
 fail() {
-    echo "FAIL: $*" >&9
+    printf 'FAIL: %s\n' "$*" >&9
     exit 1
 }
 

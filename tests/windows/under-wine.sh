@@ -17,16 +17,11 @@
 #     under-wine.sh BUILD
 set -eu
 . "$(dirname "$0")/../e2e/lib.sh"
+. "$(dirname "$0")/wine.sh"
 e2e_dir=$(cd "$(dirname "$0")/../e2e" && pwd)
 build=$(realpath "$1")
 zip=$(ls "$build"/kotonami-*-win64.zip)
-
-work=$(mktemp -d)
-at_exit 'rm -rf "$work"'
-export WINEARCH=win64 WINEDEBUG=-all
-# Wine hands its programs the caller's environment: nothing of this
-# session's Qt settings, meant for the Linux program, reaches Windows Qt.
-unset QT_QPA_PLATFORM
+work=$wine_work
 
 # The tests, built as .exe, run by CTest through Wine (the toolchain file's
 # emulator), find the Qt and runtime DLLs on this Wine PATH.
@@ -53,14 +48,7 @@ external_faces() {
 check_in_prefix() { # linux-faces|no-faces [ctest option...]
     name=$1
     shift
-    export WINEPREFIX="$work/$name"
-    # wineserver outlives the programs it serves; it is ended and waited
-    # for before the prefix goes.
-    at_exit "WINEPREFIX='$WINEPREFIX' wineserver -k 2>/dev/null || true; WINEPREFIX='$WINEPREFIX' wineserver -w 2>/dev/null || true"
-    began=$(date +%s)
-    wineboot --init >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log" >&2; fail "wineboot"; }
-    wineserver -w
-    echo "$name: a new Wine prefix in $(($(date +%s) - began)) s"
+    new_prefix "$name"
     case "$name" in
         linux-faces)
             shot="$build/wine-screenshot.png"
@@ -76,27 +64,16 @@ check_in_prefix() { # linux-faces|no-faces [ctest option...]
     (cd "$build" && WINEPATH=$tests_path ctest --output-on-failure -j 1 "$@") \
         || fail "$name: the tests under Wine"
 
-    launch wine "$program"
-    wait_seconds=30 wait_for "no window titled Form1 appeared within 30 s" window_shown
+    start_under_wine wine "$program"
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     [ "$WIDTH" -eq 834 ] && [ "$HEIGHT" -gt 692 ] \
         || fail "the window is ${WIDTH}x$HEIGHT, not 834 wide over a client area 692 high and its menu bar"
     echo "window ${WIDTH}x$HEIGHT: the client area 834x692 and a menu bar $((HEIGHT - 692)) high"
 
-    panel_shown() {
-        import -window root "$shot" 2>/dev/null
-        "$e2e_dir/pixels.py" box "$shot" '#FEF1D3' | grep -q .
-    }
-    wait_seconds=30 wait_for "the question panel was not drawn within 30 s" panel_shown
-    sleep 1
-    import -window root "$shot"
     measure_panel "$shot" '#FEF1D3'
     [ "${panel_w}x${panel_h}" = 599x62 ] || fail "the question panel is ${panel_w}x${panel_h}, not 599x62"
     at_least "$ratio" 7 || fail "question text $text on the panel at only $ratio:1"
     echo "question panel ${panel_w}x${panel_h} of #FEF1D3; text $text at $ratio:1"
-    # The client area's corner, from the question panel's: it stands at 56, 90,
-    # inside a bevel of 1.
-    left=$((panel_x - 57)) top=$((panel_y - 91))
     measure_panel "$shot" '#BBD2C6'
     [ "${panel_w}x${panel_h}" = 335x447 ] || fail "the answer panel is ${panel_w}x${panel_h}, not 335x447"
     [ "$panel_x" -eq $((left + 94)) ] && [ "$panel_y" -eq $((top + 161)) ] \
@@ -104,7 +81,6 @@ check_in_prefix() { # linux-faces|no-faces [ctest option...]
     at_least "$ratio" 7 || fail "answer text $text on the panel at only $ratio:1"
     echo "answer panel ${panel_w}x${panel_h} of #BBD2C6; text $text at $ratio:1"
 
-    click() { xdotool mousemove $((left + $1)) $((top + $2)) click 1; }
     question() { import -window root -crop "599x62+$((left + 57))+$((top + 91))" +repage rgb:- | md5sum; }
     expect_new_question "次の歌 drew no new question under Wine" click 766 180
     echo "次の歌 drew a new question"
@@ -118,11 +94,9 @@ check_in_prefix() { # linux-faces|no-faces [ctest option...]
     kill -0 "$pid" || fail "the program ended after the error box"
     echo "the error box showed and OK closed it"
 
-    click 766 260
-    wait_seconds=20 expect_exit_zero
+    quit_under_wine
     echo "$name: the tests and the program from $(basename "$zip") passed"
-    wineserver -k 2>/dev/null || true
-    wineserver -w 2>/dev/null || true
+    settle
 }
 
 # With this machine's faces, which Wine takes through fontconfig.
