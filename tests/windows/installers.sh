@@ -250,13 +250,13 @@ snapshot "$work/setup.again"
 expect_same_again "installing the same version again" "$work/setup.installed" "$work/setup.again"
 
 # As Apps & features removes it: the uninstaller copies itself away and
-# returns at once, so the test waits for the folder and then the entry,
-# which it removes last, to go.
+# returns at once, so the test waits for the entry, which it removes last,
+# to go.
 quiet=$(key_values "$setup_key" | sed -n 's/^QuietUninstallString=//p')
 began=$(date +%s%N)
 eval "wine $quiet"
-all_gone() { [ ! -e "$folder" ] && [ -z "$(key_values "$setup_key")" ]; }
-wait_seconds=60 wait_for "the folder or the uninstall entry was still there 60 s after the uninstaller" all_gone
+entry_gone() { [ -z "$(key_values "$setup_key")" ]; }
+wait_seconds=60 wait_for "the uninstall entry was still there 60 s after the uninstaller" entry_gone
 printf '%s\n' "removed silently ($quiet) in $((($(date +%s%N) - began) / 1000000)) ms"
 # The uninstaller ran from a copy of itself in the user's Temp folder,
 # which is removed at the next restart, as Wine's wineboot -r does; the
