@@ -39,9 +39,11 @@ product=$(msiinfo export "$msi" Property | tr -d '\r' | sed -n 's/^ProductCode\t
 echo "setup $(basename "$setup"): $(stat -c %s "$setup") bytes;" \
     "package $(basename "$msi"): $(stat -c %s "$msi") bytes, product $product"
 
-# What the zip holds, each file with its digest, as the installed folder
-# must hold it.
-(cd "$app" && find . -type f | LC_ALL=C sort | xargs md5sum) >"$work/app.md5"
+# Each file of a folder with its digest.
+digests() { (cd "$1" && find . -type f | LC_ALL=C sort | xargs md5sum); }
+
+# What the zip holds, as the installed folder must hold it.
+digests "$app" >"$work/app.md5"
 
 # A setup program of an older version, made from the same script.
 makensis -V1 -INPUTCHARSET UTF8 -DVERSION=0.9.0 "-DOUTFILE=$work/kotonami-0.9.0-setup.exe" \
@@ -116,9 +118,10 @@ PY
 printf '%s\n' kotonami コトナミ '\\x30b3\\x30c8\\x30ca\\x30df' '/Temp/~nsu[0-9]*\.tmp/' 'Temp\\\\~nsu' >>"$work/ours"
 ours() { grep -i -f "$work/ours" || true; }
 
-# Checks that the prefix is as it was before the install, but for what
-# Wine itself changes as programs run; fails on anything of ours, but for
-# lines that match the pattern given, which it reports.
+# Checks that the prefix is as it was before (the install, or the second
+# install), but for what Wine itself changes as programs run; fails on
+# anything of ours, but for lines that match the pattern given, which it
+# reports.
 expect_as_before() { # what before after [pattern]
     what=$1
     added "$2" "$3" >"$work/added"
@@ -132,29 +135,17 @@ expect_as_before() { # what before after [pattern]
 $left"
     [ -z "$gone" ] || fail "$what took away:
 $gone"
-    echo "$what: nothing of ours is left in the prefix${allowed:+ but these, let pass}:"
+    echo "$what: nothing of ours changed in the prefix${allowed:+ but these, let pass}:"
     [ -z "$allowed" ] || printf '%s\n' "$allowed" | cut -c 1-160 | sed 's/^/    /'
     echo "  all that changed in the prefix: $(wc -l <"$work/added") lines added, $(wc -l <"$work/removed") changed or taken away:"
     { sed 's/^/    + /' "$work/added"; sed 's/^/    - /' "$work/removed"; } | cut -c 1-160 | head -n 20
-}
-
-# Checks that a second install changed nothing of ours, but for lines
-# that match the pattern given, which it reports.
-expect_same_again() { # what before after [pattern]
-    changed=$( { added "$2" "$3"; removed "$2" "$3"; } | ours)
-    allowed=$(printf '%s\n' "$changed" | grep -e "${4:-^\$}" || true)
-    changed=$(printf '%s\n' "$changed" | grep -v -e "${4:-^\$}" || true)
-    [ -z "$changed" ] || fail "$1 changed:
-$changed"
-    echo "$1 changed nothing of ours${allowed:+ but}"
-    [ -z "$allowed" ] || printf '%s\n' "$allowed" | cut -c 1-160 | sed 's/^/    /'
 }
 
 # Checks that the folder holds what the zip holds and, for the setup
 # program, its uninstaller.
 expect_installed_files() { # [extra file...]
     [ -d "$folder" ] || fail "no folder $folder"
-    (cd "$folder" && find . -type f | LC_ALL=C sort | xargs md5sum) >"$work/installed.md5"
+    digests "$folder" >"$work/installed.md5"
     cp "$work/app.md5" "$work/expected.md5"
     for extra in "$@"; do
         grep -q " ./$extra\$" "$work/installed.md5" || fail "no $extra in $folder"
@@ -247,7 +238,7 @@ timed wine "$setup" /S
 [ "$status" -eq 0 ] || fail "the setup program ended with status $status installing again"
 echo "$version installed again in $ms ms"
 snapshot "$work/setup.again"
-expect_same_again "installing the same version again" "$work/setup.installed" "$work/setup.again"
+expect_as_before "installing the same version again" "$work/setup.installed" "$work/setup.again"
 
 # As Apps & features removes it: the uninstaller copies itself away and
 # returns at once, so the test waits for the entry, which it removes last,
@@ -293,7 +284,7 @@ timed wine msiexec /i "$msi" /qn
 snapshot "$work/package.again"
 # (Wine's Windows Installer notes the package's folder once more in the
 # list of places it may be installed from again.)
-expect_same_again "installing the same package again (in $ms ms)" "$work/package.installed" "$work/package.again" \
+expect_as_before "installing the same package again (in $ms ms)" "$work/package.installed" "$work/package.again" \
     '\\\\SourceList'
 timed wine msiexec /x "$msi" /qn
 [ "$status" -eq 0 ] || fail "msiexec /x ended with status $status"
@@ -329,11 +320,11 @@ setup_speaks C.UTF-8 "Kotonami Setup"
 
 timed wine "$setup" /S
 [ "$status" -eq 0 ] || fail "the setup program ended with status $status"
-(cd "$folder" && find . -type f | LC_ALL=C sort | xargs md5sum) >"$work/cases.md5"
+digests "$folder" >"$work/cases.md5"
 start_under_wine wine "$folder/kotonami.exe"
 running=$pid
 unchanged() { # what
-    (cd "$folder" && find . -type f | LC_ALL=C sort | xargs md5sum) | diff "$work/cases.md5" - >&2 \
+    digests "$folder" | diff "$work/cases.md5" - >&2 \
         || fail "$1 changed the installed folder"
     [ -f "$shortcut" ] || fail "$1 took the shortcut away"
     [ -n "$(key_values "$setup_key")" ] || fail "$1 took the uninstall entry away"
@@ -373,12 +364,12 @@ timed wine "$setup" /S
 [ "$status" -ne 0 ] || fail "the setup program installed over the package's install"
 [ -z "$(key_values "$setup_key")" ] || fail "the setup program wrote its entry over the package's install"
 echo "the setup program does not install over the package's install: status $status"
-(cd "$folder" && find . -type f | LC_ALL=C sort | xargs md5sum) >"$work/cases.md5"
+digests "$folder" >"$work/cases.md5"
 start_under_wine wine "$folder/kotonami.exe"
 running=$pid
 timed wine msiexec /x "$msi" /qn
 [ "$status" -ne 0 ] || fail "msiexec /x removed the program while it was running"
-(cd "$folder" && find . -type f | LC_ALL=C sort | xargs md5sum) | diff "$work/cases.md5" - >&2 \
+digests "$folder" | diff "$work/cases.md5" - >&2 \
     || fail "msiexec /x changed the installed folder while the program was running"
 [ -f "$shortcut" ] || fail "msiexec /x took the shortcut away while the program was running"
 echo "while the program runs, msiexec /x ends with status $status and changes nothing"

@@ -70,7 +70,7 @@ check_in_prefix() { # linux-faces|no-faces [ctest option...]
         || fail "the window is ${WIDTH}x$HEIGHT, not 834 wide over a client area 692 high and its menu bar"
     echo "window ${WIDTH}x$HEIGHT: the client area 834x692 and a menu bar $((HEIGHT - 692)) high"
 
-    measure_panel "$shot" '#FEF1D3'
+    # (start_under_wine measured the question panel.)
     [ "${panel_w}x${panel_h}" = 599x62 ] || fail "the question panel is ${panel_w}x${panel_h}, not 599x62"
     at_least "$ratio" 7 || fail "question text $text on the panel at only $ratio:1"
     echo "question panel ${panel_w}x${panel_h} of #FEF1D3; text $text at $ratio:1"

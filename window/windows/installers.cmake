@@ -62,9 +62,8 @@ foreach(folder ${folders})
     endforeach()
     string(APPEND component "        </Component>\n")
     if(NOT folder STREQUAL ".")
-        # Folders are removed deepest first, each only if it is left empty.
-        set(remove_folder "    RMDir \"${windows_folder}\"\n")
-        string(PREPEND remove_folders "${remove_folder}")
+        # Each folder is removed only if it is left empty.
+        string(APPEND remove_folders "    RMDir \"${windows_folder}\"\n")
         get_filename_component(parent ${folder} DIRECTORY)
         if(parent)
             message(FATAL_ERROR "Folders in folders are not laid out yet: ${folder}")
