@@ -74,16 +74,13 @@ test-release: deps
 	scripts/test-release $(RELEASE) build-$(RELEASE)
 
 # kotonami.exe and the zip a Windows user runs, with a setup program (NSIS)
-# and a Windows Installer package (wixl) of it, cross-built with mingw-w64
-# against a Qt for Windows built once from Debian's source (the first run
-# builds it, for about forty minutes, into a cache outside the clone).
+# and a Windows Installer package (wixl) of it, cross-built with Debian 13's
+# mingw-w64 against a Qt for Windows built once from Debian 13's source, in
+# a Debian 13 root kept outside the clone (the first run makes the root and
+# builds that Qt, for about twenty-five minutes, into a cache beside it).
 windows: deps
 	@scripts/install-deps --windows
-	@qt=$$(scripts/build-qt-windows) && $(call configure,$(WINDOWS_BUILD),-G Ninja \
-		-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-		-DCMAKE_PREFIX_PATH=$$qt -DQT_HOST_PATH=/usr \
-		-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DCMAKE_CROSSCOMPILING_EMULATOR=wine)
-	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	scripts/build-windows $(WINDOWS_BUILD) $(JOBS)
 	@ls $(WINDOWS_BUILD)/kotonami-*-win64.zip $(WINDOWS_BUILD)/kotonami-*-win64-setup.exe \
 		$(WINDOWS_BUILD)/kotonami-*-win64.msi
 
