@@ -26,7 +26,34 @@ QAccessibleInterface *plainWidgetInterface(const QString &className, QObject *ob
 
 Listener listener = nullptr;
 
+// Hands each start of accessibility on to a slot, later, from the event
+// loop: Qt starts it from within a screen reader's first request.
+class ActivationObserver : public QObject, public QAccessible::ActivationObserver
+{
+public:
+    ActivationObserver(QObject *context, std::function<void()> slot)
+        : QObject(context), m_slot(std::move(slot))
+    {
+        QAccessible::installActivationObserver(this);
+    }
+    ~ActivationObserver() override { QAccessible::removeActivationObserver(this); }
+
+    void accessibilityActiveChanged(bool active) override
+    {
+        if (active)
+            QMetaObject::invokeMethod(this, m_slot, Qt::QueuedConnection);
+    }
+
+private:
+    std::function<void()> m_slot;
+};
+
 } // namespace
+
+void whenActivated(QObject *context, std::function<void()> slot)
+{
+    new ActivationObserver(context, std::move(slot));
+}
 
 Listener installListener(Listener replacement)
 {

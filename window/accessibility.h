@@ -3,6 +3,9 @@
 
 #include <QAccessible>
 
+#include <functional>
+
+class QObject;
 class QString;
 class QWidget;
 
@@ -16,6 +19,10 @@ QWidget *plainWidget(QAccessible::Role role, QWidget *parent);
 // window: a child shown and hidden on a main window for every turn made the
 // main window's memory grow.
 void announce(QWidget *widget, const QString &text);
+
+// Calls `slot` from the event loop whenever a screen reader starts to
+// listen to this program, as long as `context` lives.
+void whenActivated(QObject *context, std::function<void()> slot);
 
 // Has `listener` hear, in this program, each announcement as it is made,
 // and returns the listener it replaces; for tests, as Qt's own

@@ -165,14 +165,18 @@ TForm1::TForm1(QWidget *parent)
     errorbox::guard(this, [this] { FormCreate(); });
 
     // A screen reader is told the first question once the window has the
-    // focus, when it listens to the window; each later one when it is drawn.
-    connect(qApp, &QGuiApplication::focusWindowChanged, this,
-            [this, told = false](QWindow *focused) mutable {
-                if (!told && focused && focused == windowHandle()) {
-                    told = true;
-                    announceTurn();
-                }
-            });
+    // focus and the screen reader listens, whichever comes last; each later
+    // one when it is drawn. On Windows, Qt learns that a screen reader
+    // listens only when it first asks the window, after the window took the
+    // focus.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &TForm1::tellFirstTurn);
+    accessibility::whenActivated(this, [this] { tellFirstTurn(); });
+}
+
+void TForm1::tellFirstTurn()
+{
+    if (!m_turnTold && windowHandle() && QGuiApplication::focusWindow() == windowHandle())
+        announceTurn();
 }
 
 TForm1::~TForm1() = default;
@@ -257,6 +261,7 @@ void TForm1::announceTurn()
     for (const FittingLabel *slot : answerSlots())
         texts << slot->text();
     accessibility::announce(centralWidget(), texts.join(u'\n'));
+    m_turnTold = true;
 }
 
 void TForm1::showTurn(const quiz::Turn &turn)

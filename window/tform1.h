@@ -83,6 +83,10 @@ private:
     void buildMenus();
     // Has a screen reader say the question and the eight answers, in order.
     void announceTurn();
+    // Tells the turn on show if no turn was told yet, once the window has
+    // the focus and a screen reader listens.
+    void tellFirstTurn();
 
     quiz::RandomSource m_random;
+    bool m_turnTold = false;
 };

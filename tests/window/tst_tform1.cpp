@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRawFont>
 #include <QScopeGuard>
+#include <QStyle>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
@@ -26,6 +27,12 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+
+#ifdef Q_OS_WIN
+#define NOMINMAX
+#include <windows.h>
+#include <uiautomation.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -138,6 +145,23 @@ void recordTold(const QString &text)
     turnsTold << text;
 }
 
+#ifdef Q_OS_WIN
+// What Qt itself was handed to pass on to screen readers as announcements.
+QStringList announced;
+
+// What a turn on show is to be told as: the question, then the answers
+// from the top slot down, a line each.
+QString shownTurn(const TForm1 &form)
+{
+    auto answers = form.answerSlots();
+    std::ranges::stable_sort(answers, {}, [](const QLabel *label) { return label->y(); });
+    QStringList lines{form.LabelKami->text()};
+    for (const QLabel *label : answers)
+        lines << label->text();
+    return lines.join(u'\n');
+}
+#endif
+
 } // namespace
 
 class TestTForm1 : public QObject
@@ -174,6 +198,7 @@ private slots:
     void accessibility();
     void barIsQuietStatus();
     void nothingToldWithoutListeners();
+    void eachTurnTold();
     void faceChains_data();
     void faceChains();
     void textsDrawnInChosenFaces();
@@ -182,6 +207,8 @@ private slots:
 void TestTForm1::initTestCase()
 {
     fonts::installSubstitutions();
+    qInfo("Qt %s, on the %s platform, in the %s style", qVersion(),
+          qPrintable(QGuiApplication::platformName()), qPrintable(QApplication::style()->name()));
 }
 
 void TestTForm1::controls_data()
@@ -774,6 +801,63 @@ void TestTForm1::nothingToldWithoutListeners()
     // What is told is heard.
     accessibility::announce(form.centralWidget(), u"heard"_s);
     QCOMPARE(turnsTold, QStringList{u"heard"_s});
+}
+
+// With a screen reader listening, each turn is told once, as it is shown:
+// the first once the window has the focus and a screen reader asks for it,
+// which on Windows comes after the focus; each later one on 次の歌. Each is
+// one announcement that Qt hands its UI Automation bridge.
+void TestTForm1::eachTurnTold()
+{
+#ifndef Q_OS_WIN
+    QSKIP("Only Windows' platform plugin is here to listen; on Linux, Orca's own test hears the turns");
+#else
+    QCOMPARE(QGuiApplication::platformName(), u"windows"_s);
+    turnsTold.clear();
+    announced.clear();
+    const auto before = accessibility::installListener(recordTold);
+    const auto handler = QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+        if (event->type() == QAccessible::Announcement)
+            announced << static_cast<QAccessibleAnnouncementEvent *>(event)->message();
+    });
+    QVERIFY(!handler); // so that nullptr gives Qt's own back
+    const auto restore = qScopeGuard([before] {
+        QAccessible::installUpdateHandler(nullptr);
+        accessibility::installListener(before);
+    });
+
+    TForm1 form;
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(turnsTold, QStringList());
+    // What a screen reader's first request does: UI Automation asks the
+    // window for its root, and Qt starts its accessibility. (It stays on
+    // for the tests that follow.)
+    SendMessageW(reinterpret_cast<HWND>(form.winId()), WM_GETOBJECT, 0, LPARAM(UiaRootObjectId));
+    QVERIFY(QAccessible::isActive());
+    QTRY_COMPARE(turnsTold.size(), 1);
+    QStringList expected{shownTurn(form)};
+    QCOMPARE(expected.constFirst().count(u'\n'), 8);
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseClick(form.ButtonNX, Qt::LeftButton);
+        expected << shownTurn(form);
+        QCOMPARE(turnsTold, expected);
+    }
+    QVERIFY(expected[1] != expected[0] || expected[2] != expected[1]);
+    QCOMPARE(announced, expected);
+
+    // The focus coming back, or another request, tells nothing again.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    SendMessageW(reinterpret_cast<HWND>(form.winId()), WM_GETOBJECT, 0, LPARAM(UiaRootObjectId));
+    QTest::qWait(200);
+    QCOMPARE(turnsTold.size(), 3);
+#endif
 }
 
 void TestTForm1::faceChains_data()
