@@ -37,6 +37,17 @@ mkdir "$work/user"
 (cd "$work/user" && cmake -E tar xf "$zip")
 program=$(ls "$work"/user/*/kotonami.exe)
 
+# The zip carries Qt 6.8 or later, whose UI Automation bridge tells screen
+# readers an announcement, and its styles, the Windows 11 style among them.
+qt_version=$(strings -el "$(dirname "$program")/Qt6Core.dll" | sed -n '/^ProductVersion$/{n;p;q}')
+case "$qt_version" in
+    6.[89].* | 6.[1-9][0-9].* | [7-9].*) ;;
+    *) fail "the zip carries Qt ${qt_version:-of no version}, not 6.8 or later" ;;
+esac
+[ -f "$(dirname "$program")/styles/qmodernwindowsstyle.dll" ] \
+    || fail "the zip has no Windows 11 style: $(ls "$(dirname "$program")/styles")"
+echo "the zip carries Qt $qt_version, and the style plugins $(ls "$(dirname "$program")/styles" | tr '\n' ' ')"
+
 # The faces that Wine takes from this machine, by their names in its list
 # of external faces.
 external_faces() {
@@ -63,6 +74,16 @@ check_in_prefix() { # linux-faces|no-faces [ctest option...]
 
     (cd "$build" && WINEPATH=$tests_path ctest --output-on-failure -j 1 "$@") \
         || fail "$name: the tests under Wine"
+    # (Its report goes to a file: a test's standard output does not come
+    # through Wine here.)
+    WINEPATH=$tests_path wine "$build/tests/widget_tform1.exe" clientArea -o "$work/ran.txt,txt" \
+        >/dev/null 2>&1 || fail "$name: the window test that says what it ran with"
+    ran=$(tr -d '\r' <"$work/ran.txt" | sed -n 's/^QINFO.*initTestCase() //p')
+    echo "$name: the window tests ran with $ran"
+    case "$ran" in
+        *"in the ${WINEQT_STYLE_OVERRIDE:-windowsvista} style") ;;
+        *) fail "$name: the window tests did not run in the ${WINEQT_STYLE_OVERRIDE:-windowsvista} style" ;;
+    esac
 
     start_under_wine wine "$program"
     eval "$(xdotool getwindowgeometry --shell "$wid")"
@@ -110,6 +131,9 @@ cat >"$work/no-faces.conf" <<CONF
 <fontconfig><cachedir>$work/fontconfig-cache</cachedir></fontconfig>
 CONF
 export FONTCONFIG_FILE="$work/no-faces.conf"
+# And in Windows 11's own style, which Qt picks there (Wine 8 cannot pass
+# for Windows 11, so it is asked for by name).
+export WINEQT_STYLE_OVERRIDE=windows11
 # (The window tests at the other scales draw in the same faces.)
 check_in_prefix no-faces -E _scale_
 echo "PASS: the tests and the program from $(basename "$zip") under Wine $(wine --version)," \
