@@ -86,10 +86,13 @@ windows: deps
 
 # The Windows build's tests and the program from its zip, then the setup
 # program and the Windows Installer package, under Wine in an X server of
-# their own.
+# their own; then what a screen reader's UI Automation client is handed,
+# under the Debian 13 root's Wine.
 test-windows: windows
 	tests/e2e/with-xvfb tests/windows/under-wine.sh $(WINDOWS_BUILD)
 	tests/e2e/with-xvfb tests/windows/installers.sh $(WINDOWS_BUILD)
+	scripts/windows-root run --bind $(WINDOWS_BUILD) \
+		tests/e2e/with-xvfb tests/windows/screen-reader.sh $(WINDOWS_BUILD)
 
 screenshot: build
 	scripts/screenshot $(BUILD)/window/kotonami docs/screenshot.png

@@ -1,0 +1,83 @@
+#!/bin/sh
+# What a Windows screen reader is handed, as far as Wine shows it: the
+# program from the zip in a new Wine prefix, and a UI Automation client of
+# the test's own (uia_listen.exe), which asks for the window and registers
+# for its notification events as NVDA and Narrator do. Each turn is to be
+# handed on once, as a notification of the question and the eight answers,
+# a line each: the first once the window has the focus and the client has
+# asked (not before), each later one on "次の歌" (Space, with the focus on
+# it). Where Wine delivers notifications to the client, the client's are
+# checked; where it does not (Wine 10 returns E_NOTIMPL from
+# AddNotificationEventHandler, and its UiaRaiseNotificationEvent delivers
+# nothing), the calls the program made to UiaRaiseNotificationEvent are
+# read from Wine's own log of that stub, which shows the first characters
+# of each text.
+#     screen-reader.sh BUILD
+set -eu
+. "$(dirname "$0")/../e2e/lib.sh"
+. "$(dirname "$0")/wine.sh"
+e2e_dir=$(cd "$(dirname "$0")/../e2e" && pwd)
+build=$(realpath "$1")
+zip=$(ls "$build"/kotonami-*-win64.zip)
+mkdir "$wine_work/user"
+(cd "$wine_work/user" && cmake -E tar xf "$zip")
+program=$(ls "$wine_work"/user/*/kotonami.exe)
+new_prefix screen-reader
+
+# The program, with Wine's log of UI Automation on its standard error.
+launch env WINEDEBUG=-all,fixme+uiautomation wine "$program"
+wait_seconds=30 wait_for "no window titled Form1 appeared within 30 s" window_shown
+raised() { grep -c 'UiaRaiseNotificationEvent' "$program_errors" || true; }
+sleep 2
+[ "$(raised)" -eq 0 ] || fail "a turn was handed on before any screen reader asked"
+
+listened="$wine_work/listened.txt"
+wine "$build/tests/uia_listen.exe" 12 >"$listened" 2>/dev/null &
+client=$!
+at_exit "kill $client 2>/dev/null || true"
+wait_for "the client did not register for notifications" grep -q '^AddNotificationEventHandler' "$listened"
+handed() { [ "$(raised)" -eq "$1" ] || [ "$(grep -c '^notification' "$listened")" -eq "$1" ]; }
+wait_for "the first turn was not handed on once the client asked" handed 1
+for turn in 2 3; do
+    xdotool key --window "$wid" space
+    wait_for "次の歌 handed on no turn $turn" handed "$turn"
+done
+sleep 1
+
+registered=$(sed -n 's/^AddNotificationEventHandler: //p' "$listened" | tr -d '\r')
+if [ "$registered" = 0x00000000 ]; then
+    # Delivered: three notifications, each a question and eight answers.
+    tr -d '\r' <"$listened" | grep '^notification' >"$wine_work/told"
+    [ "$(wc -l <"$wine_work/told")" -eq 3 ] || fail "the client heard $(cat "$wine_work/told")"
+    while IFS= read -r line; do
+        text=${line#*: }
+        case "$text" in 問題　　　*) ;; *) fail "a notification did not begin with the question: $text" ;; esac
+        [ "$(printf '%s\n' "$text" | awk -F ' [|] ' '{ print NF }')" -eq 9 ] \
+            || fail "a notification was not the question and eight answers: $text"
+    done <"$wine_work/told"
+    echo "the client heard three turns: $(head -n 1 "$wine_work/told")"
+else
+    echo "Wine $(wine --version) gives a UI Automation client no notification" \
+        "(AddNotificationEventHandler: $registered); the program's calls, from Wine's log:"
+    # Wine logs each text's first characters, with \XXXX for each letter
+    # beyond ASCII and \n for each new line.
+    grep 'UiaRaiseNotificationEvent' "$program_errors" >"$wine_work/raised"
+    [ "$(wc -l <"$wine_work/raised")" -eq 3 ] || fail "three turns made these calls: $(cat "$wine_work/raised")"
+    while IFS= read -r line; do
+        printf '%s\n' "$line" | python3 -c '
+import re, sys
+line = sys.stdin.read()
+kind, processing, text = re.search(r"\(\w+, (\d+), (\d+), L\"(.*?)\"(\.\.\.)?, ", line).groups()[:3]
+text = re.sub(r"\\([0-9a-f]{4})", lambda m: chr(int(m.group(1), 16)), text).replace("\\n", "\n")
+print(f"    kind {kind}, processing {processing}: " + text.replace("\n", " | ") + " …")
+# NotificationKind_Other, NotificationProcessing_All: told as it comes,
+# after what the reader is saying.
+sys.exit(0 if (kind, processing) == ("4", "2") and text.startswith("問題\u3000\u3000\u3000")
+         and "\n" in text else 1)' || fail "a call was not a polite notification of a turn: $line"
+    done <"$wine_work/raised"
+fi
+wait "$client" 2>/dev/null || true
+# (Wine's log of the program has told what it had to.)
+: >"$program_errors"
+echo "PASS: each turn handed to UI Automation once, the first once a client asked," \
+    "under Wine $(wine --version)"
