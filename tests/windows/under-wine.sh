@@ -2,11 +2,14 @@
 # The Windows build under Wine, in the X server that with-xvfb starts, twice:
 # in a Wine prefix that sees this machine's faces, and in one that sees none
 # of them (fontconfig given no folder), as a Windows without Japanese faces,
-# where only Wine's own faces and those the program brings can draw. Each
-# prefix is new, and removed afterwards. In each:
-#   - the quiz's unit tests and the window tests, built as .exe, pass (the
-#     window tests load the faces the program brings, as it does, and check
-#     that every text is drawn, in faces the program names);
+# where only Wine's own faces and those the program brings can draw, and
+# in Windows 11's style. Each prefix is new, and removed afterwards. First,
+# the zip is to carry Qt 6.8 or later and the Windows 11 style. In each:
+#   - the quiz's unit tests and the window tests, built as .exe, pass on
+#     Windows' platform plugin, in the style of the prefix, which they say
+#     (the window tests load the faces the program brings, as it does, check
+#     that every text is drawn, in faces the program names, and that each
+#     turn is one announcement to UI Automation);
 #   - the real program from the zip: its window at the layout's client size,
 #     both panels at the layout's sizes and places, in their colours, with
 #     dark verses on them (from a screenshot, kept as
