@@ -26,7 +26,6 @@
 set -eu
 . "$(dirname "$0")/../e2e/lib.sh"
 . "$(dirname "$0")/wine.sh"
-e2e_dir=$(cd "$(dirname "$0")/../e2e" && pwd)
 build=$(realpath "$1")
 setup=$(ls "$build"/kotonami-*-win64-setup.exe)
 msi=$(ls "$build"/kotonami-*-win64.msi)

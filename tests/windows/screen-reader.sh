@@ -16,12 +16,8 @@
 set -eu
 . "$(dirname "$0")/../e2e/lib.sh"
 . "$(dirname "$0")/wine.sh"
-e2e_dir=$(cd "$(dirname "$0")/../e2e" && pwd)
 build=$(realpath "$1")
-zip=$(ls "$build"/kotonami-*-win64.zip)
-mkdir "$wine_work/user"
-(cd "$wine_work/user" && cmake -E tar xf "$zip")
-program=$(ls "$wine_work"/user/*/kotonami.exe)
+unzip_program "$build"
 new_prefix screen-reader
 
 # The program, with Wine's log of UI Automation on its standard error.

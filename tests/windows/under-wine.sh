@@ -21,9 +21,7 @@
 set -eu
 . "$(dirname "$0")/../e2e/lib.sh"
 . "$(dirname "$0")/wine.sh"
-e2e_dir=$(cd "$(dirname "$0")/../e2e" && pwd)
 build=$(realpath "$1")
-zip=$(ls "$build"/kotonami-*-win64.zip)
 work=$wine_work
 
 # The tests, built as .exe, run by CTest through Wine (the toolchain file's
@@ -34,11 +32,8 @@ runtime=$(sed -n 's/^KOTONAMI_WINDOWS_RUNTIME:INTERNAL=//p' "$build/CMakeCache.t
     | tr ';' '\n' | xargs -n 1 dirname | sort -u | sed 's/^/Z:/' | tr '\n' ';')
 tests_path="Z:$qt_bin;$runtime"
 
-# The real program, from the zip, as a user unzips it; it writes nothing
-# there, so both prefixes run the same copy.
-mkdir "$work/user"
-(cd "$work/user" && cmake -E tar xf "$zip")
-program=$(ls "$work"/user/*/kotonami.exe)
+# The real program, from the zip; both prefixes run the same copy.
+unzip_program "$build"
 
 # The zip carries Qt 6.8 or later, whose UI Automation bridge tells screen
 # readers an announcement, and its styles, the Windows 11 style among them.

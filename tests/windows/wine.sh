@@ -9,8 +9,20 @@ export WINEDLLOVERRIDES="winemenubuilder.exe=d"
 # session's Qt settings, meant for the Linux program, reaches Windows Qt.
 unset QT_QPA_PLATFORM
 
+# (lib.sh's helpers run from ../e2e.)
+e2e_dir=$(cd "$(dirname "$0")/../e2e" && pwd)
+
 wine_work=$(mktemp -d)
 at_exit 'rm -rf "$wine_work"'
+
+# The real program from BUILD's zip, unzipped as a user unzips it; it writes
+# nothing there, so every prefix can run the same copy. Sets zip and program.
+unzip_program() { # build
+    zip=$(ls "$1"/kotonami-*-win64.zip)
+    mkdir "$wine_work/user"
+    (cd "$wine_work/user" && cmake -E tar xf "$zip")
+    program=$(ls "$wine_work"/user/*/kotonami.exe)
+}
 
 # Makes a new prefix in $wine_work, named NAME, and makes it this shell's;
 # wineserver, which outlives the programs it serves, is ended and waited
