@@ -9,8 +9,10 @@ shot=$(mktemp --suffix=.png)
 at_exit 'rm -f "$shot"'
 
 QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark start_program "$1"
-# The first paint, and a bar that has moved on, so the window is drawn.
-sleep 1
+# The picture is taken once the first frame is done: a window's frame is
+# drawn whole, so with the question on its panel the theme's colours are
+# there too.
+wait_drawn
 import -window "$wid" "$shot"
 
 # Each panel keeps its colour, and its verses read at 7:1 or better.

@@ -57,7 +57,7 @@ done
 while IFS='|' read -r row environment; do
     # shellcheck disable=SC2086
     start_program env $environment "$program"
-    sleep 0.5
+    wait_drawn
     click_at 766 260
     expect_exit_zero
     echo "$row: started, and 終了 ended it with status 0"
@@ -71,7 +71,7 @@ ROWS
 
 # The X server dies under the running program.
 start_program "$program"
-sleep 0.5
+wait_drawn
 expect_end_when_server_dies "X server" "$XVFB_PID"
 echo "X server died: the program ended $took ms later, status $status"
 echo "PASS: every fault row"

@@ -92,17 +92,12 @@ start_helper() { # [--errors FILE] name command [arg...]
     started=$!
     watch "$started" helper "$helper_name" "$helper_errors"
     at_exit "kill $started 2>/dev/null || true"
-    # A start that fails fails within moments (a command it runs is missing,
-    # an option it does not know); then nothing it was started for can come.
-    sleep 0.2
-    if gone "$started"; then
-        describe "$started"
-        fail "the $helper_name did not start: $* $how at once$(last_lines "$helper_errors")"
-    fi
 }
 started_count=0
 
 # Fails at once when a helper has ended: what was awaited of it will not come.
+# (A helper that cannot start at all, for a command it runs that is missing
+# or an option it does not know, is caught here by the first wait.)
 helpers_running() { # what-was-awaited
     while IFS='|' read -r watched_pid watched_kind watched_name _; do
         if [ "$watched_kind" = helper ] && gone "$watched_pid"; then
@@ -161,11 +156,17 @@ WATCHED
 wait_for() { # what-failed command [arg...]
     what=$1
     shift
+    wait_until "$@" || give_up "$what"
+}
+
+# The same, but returns 1 where wait_for fails (a helper that ended still
+# fails the test).
+wait_until() { # command [arg...]
     limit=${wait_seconds:-10}
     deadline=$(($(date +%s%N) / 1000000 + limit * 1000))
     until "$@" >/dev/null 2>&1; do
-        helpers_running "$what"
-        [ "$(($(date +%s%N) / 1000000))" -lt "$deadline" ] || give_up "$what"
+        helpers_running "${what:-waiting for $*}"
+        [ "$(($(date +%s%N) / 1000000))" -lt "$deadline" ] || return 1
         sleep 0.1
     done
 }
@@ -177,11 +178,16 @@ at_exit 'for said in "$e2e_tmp"/program.*.err; do
     [ ! -s "$said" ] || sed "s/^/program: /" "$said" >&2
 done'
 
-# Ends the program started last, if it still runs.
+# Ends the program started last, if it still runs: asked first, then
+# killed if it has not ended within two seconds.
 stop_program() {
     if [ -n "${pid:-}" ] && kill -0 "$pid" 2>/dev/null; then
         kill "$pid" 2>/dev/null || true
-        sleep 0.2
+        tries=0
+        while ! gone "$pid" && [ $tries -lt 20 ]; do
+            tries=$((tries + 1))
+            sleep 0.1
+        done
         kill -KILL "$pid" 2>/dev/null || true
     fi
 }
@@ -226,6 +232,32 @@ start_program() {
     [ "$menu" -gt 0 ] || fail "no room for the menu bar in a window $HEIGHT high"
 }
 
+# A length of the layout, given at scale 1, at the scale the window is
+# expected at.
+at_scale() { # length
+    awk "BEGIN { printf \"%d\", $1 * ${scale:-1} + 0.5 }"
+}
+
+# Whether the window has drawn a question: in a picture of it, the inside of
+# the question panel is mostly the panel's own colour, with dark text on
+# it. Nothing is drawn before the window's first frame is done, so this is
+# also what a test waits for before it reads pixels or clicks.
+window_drawn() {
+    fail_if_ended
+    colours=$(import -window "$wid" \
+        -crop "$(at_scale 597)x$(at_scale 60)+$(at_scale 58)+$(($(at_scale 92) + menu))" \
+        +repage -depth 8 -format %c histogram:info:- 2>/dev/null | sort -rn) || return 1
+    # "COUNT: (R,G,B) #RRGGBB ...", the commonest first; text is a colour
+    # whose three channels are all below half.
+    [ "$(echo "$colours" | head -n 1 | grep -o '#[0-9A-F]\{6\}')" = "#FEF1D3" ] \
+        && echo "$colours" | grep -q '#[0-7][0-9A-F][0-7][0-9A-F][0-7][0-9A-F]'
+}
+
+# Waits for the window's first question to be drawn.
+wait_drawn() {
+    wait_for "the window drew no question on its panel within ${wait_seconds:-10} s" window_drawn
+}
+
 # A fingerprint of what the window shows in a client-area rectangle.
 region() { # x y width height
     import -window "$wid" -crop "$3x$4+$1+$(($2 + menu))" +repage rgb:- | md5sum
@@ -236,18 +268,20 @@ click_at() { # x y
     xdotool mousemove --window "$wid" "$1" "$(($2 + menu))" click 1
 }
 
-# Presses with a command until the caller's `question` shows something new;
-# now and then the same poem comes again, so it presses up to five times.
+# Presses with a command until the caller's `question` shows something new.
+# Now and then the same poem comes again: a press that has shown nothing new
+# within two seconds is followed by another, up to five.
 expect_new_question() { # what-failed command [arg...]
     what=$1
     shift
     before=$(question)
+    shows_new() { [ "$(question)" != "$before" ]; }
     tries=0
-    while [ "$(question)" = "$before" ]; do
+    until shows_new; do
         tries=$((tries + 1))
-        [ $tries -le 5 ] || fail "$what"
+        [ $tries -le 5 ] || fail "$what (pressed five times, two seconds each)"
         "$@"
-        sleep 0.3
+        wait_seconds=2 wait_until shows_new || true
     done
 }
 

@@ -5,7 +5,7 @@ set -eu
 . "$(dirname "$0")/lib.sh"
 
 start_program "$1"
-sleep 1
+wait_drawn
 
 question() { region 56 90 601 64; }
 expect_new_question "次の歌 drew no new question" click_at 766 180

@@ -6,15 +6,10 @@ set -eu
 
 for scale in 1 1.25 1.5 2; do
     QT_SCALE_FACTOR=$scale start_program "$1"
-    # The question panel's own colour is drawn where the panel stands.
-    at() { awk "BEGIN { printf \"%d\", $1 * $scale }"; }
-    panel_drawn() {
-        colour=$(import -window "$wid" -crop "1x1+$(at 300)+$(($(at 95) + menu))" -depth 8 +repage txt:- \
-            | grep -o '#[0-9A-F]\{6\}' | head -n 1)
-        [ "$colour" = "#FEF1D3" ]
-    }
-    wait_for "scale $scale: the question panel is not drawn" panel_drawn
-    xdotool mousemove --window "$wid" "$(at 766)" $(($(at 260) + menu)) click 1
+    # The question panel is drawn where it stands, in its own colour, with
+    # the question on it.
+    wait_drawn
+    xdotool mousemove --window "$wid" "$(at_scale 766)" $(($(at_scale 260) + menu)) click 1
     expect_exit_zero
     [ ! -s "$program_errors" ] || fail "scale $scale: $(cat "$program_errors")"
     echo "scale $scale: ${WIDTH}x${HEIGHT}, drawn, ended with status 0"

@@ -66,10 +66,16 @@ after_turn=$(wc -c <"$log")
 # The bar fills in 9.9 s from Space, and the turn's speech came first.
 full() { [ "$(atspi bar)" -eq 100 ]; }
 wait_seconds=30 wait_for "the bar did not fill within 30 s" full
-sleep 1
-[ "$(speech count "$log" "$after_turn")" -eq 0 ] \
-    || fail "Orca spoke while the bar filled: $(speech said "$log" "$after_turn" | tr '\n' '|')"
-echo "while the bar filled to 100: nothing"
+# Orca takes the window's events in the order they come, so once it speaks
+# the focus moving on to 終了, it has taken every tick of the bar before:
+# all it may have said since the turn is its echo of the key and that.
+xdotool key Tab
+spoke_focus() { speech said "$log" "$after_turn" | grep -q 終了; }
+wait_for "Orca did not speak the focus on 終了 after Tab" spoke_focus
+said=$(speech said "$log" "$after_turn" | sed '/終了/q')
+[ -z "$(printf '%s\n' "$said" | grep -v -x -e 'tab *' -e '.*終了.*')" ] \
+    || fail "Orca spoke while the bar filled: $(printf '%s\n' "$said" | tr '\n' '|')"
+echo "while the bar filled to 100: nothing; then Tab: $(printf '%s\n' "$said" | tr '\n' '|')"
 
 click_at 766 260
 expect_exit_zero

@@ -42,8 +42,9 @@ for keys in "alt+x w" "alt+x x" "alt+x y" "alt+x z" \
     "alt+y x" "alt+y y" "alt+y 5" "alt+y z" "alt+z"; do
     # shellcheck disable=SC2086
     xdotool key --delay 100 $keys
-    sleep 0.2
-    kill -0 "$pid" || fail "the program ended after $keys"
+    # Still there and answering: the bus is served by the same event loop
+    # that took the keys.
+    atspi shown >/dev/null 2>&1 || { describe "$pid"; fail "after $keys the program $how and did not answer"; }
 done
 xdotool key Escape Escape
 
@@ -59,8 +60,8 @@ kill -0 "$pid" || fail "the program ended in the storm"
 click_at 766 180
 expect_fresh_turn
 after=$(atspi bar)
-sleep 0.5
-[ "$(atspi bar)" -gt "$after" ] || fail "the bar stopped filling"
+moved_on() { [ "$(atspi bar)" -gt "$after" ]; }
+wait_for "the bar stood still at $after" moved_on
 
 click_at 766 260
 expect_exit_zero

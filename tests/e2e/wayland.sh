@@ -33,11 +33,26 @@ expect_new_question "次の歌 drew no new question" atspi press 次の歌
 expect_legal_turn
 echo "scale $scale: a legal turn, and 次の歌 drew a new legal one"
 
+# A picture of the output once both panels stand in their colours with
+# dark text on them: the new question's frame is drawn.
+panels_drawn() {
+    screenshot
+    for colour in '#FEF1D3' '#BBD2C6'; do
+        read -r x y w h _ <<MEASURED
+$("$e2e_dir/pixels.py" box "$shot" "$colour")
+MEASURED
+        [ -n "$x" ] || return 1
+        read -r _ _ dark <<MEASURED
+$("$e2e_dir/pixels.py" contrast "$shot" "$x" "$y" "$w" "$h")
+MEASURED
+        at_least "$dark" 3 || return 1
+    done
+}
+wait_for "scale $scale: the panels were not drawn with text on them" panels_drawn
+
 # Each panel's own colour fills it inside its bevel, at the panel's size
 # times the scale: drawn at the output's scale, not scaled up by the
 # compositor, which would blur the bevel into the panel's colour.
-sleep 0.5
-screenshot
 for panel in "question #FEF1D3 601 64" "answer #BBD2C6 337 449"; do
     # shellcheck disable=SC2086
     set -- $panel

@@ -11,11 +11,9 @@ at_exit 'rm -f "$log"'
 # With a screen reader's bus in use, as the error box is read through it.
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_program strace -f -qq -o "$log" -e trace=%file,%network "$1"
 wait_for_bus
-sleep 0.5
-for turn in 1 2 3 4 5; do
-    click_at 766 180
-    sleep 0.1
-done
+wait_drawn
+# Five clicks, a tenth of a second apart so that none is a double click.
+xdotool mousemove --window "$wid" 766 $((180 + menu)) click --repeat 5 --delay 100 1
 click_at 445 14
 answer_error_box
 click_at 766 260

@@ -2,7 +2,8 @@
 # The .deb on a machine that has never seen kotonami: a minimal Debian root
 # made by mmdebstrap from this machine's own apt sources. There it installs
 # with apt-get, which brings what it depends on; the program starts from its
-# desktop entry's Exec line under an Xvfb inside the root, with its three
+# desktop entry's Exec line under an Xvfb inside the root (where ImageMagick
+# sees when it has drawn its question), with its three
 # faces resolved; "終了" ends it with status 0; and a purge leaves nothing of
 # it behind.
 #     clean-install.sh DEB
@@ -32,7 +33,7 @@ cp "$here/in-clean-root.sh" "$here/../e2e/lib.sh" "$work/"
 # thrown away.
 # shellcheck disable=SC2086
 mmdebstrap --variant=apt --quiet \
-    --include=xvfb,xauth,xdotool,x11-utils,fontconfig \
+    --include=xvfb,xauth,xdotool,x11-utils,fontconfig,imagemagick \
     --customize-hook="cp '$work/kotonami.deb' '$work/in-clean-root.sh' '$work/lib.sh' \"\$1/tmp/\"" \
     --customize-hook='chroot "$1" sh /tmp/in-clean-root.sh' \
     "$VERSION_CODENAME" "$work/root" $sources

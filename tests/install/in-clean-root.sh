@@ -34,7 +34,7 @@ command=$(sed -n 's/^Exec=//p' "/usr/share/applications/$app.desktop")
 echo "starting the desktop entry's Exec line: $command"
 # shellcheck disable=SC2086
 start_program $command
-sleep 1
+wait_drawn
 click_at 766 260
 expect_exit_zero
 echo "the window appeared; 終了 ended it with status 0"

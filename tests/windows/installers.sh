@@ -57,14 +57,34 @@ user_folders() {
     shortcut="$roaming/Microsoft/Windows/Start Menu/Programs/コトナミゲーム.lnk"
 }
 
-# Runs a command and waits for it; sets status and ms, the time it took.
+# Runs an installer step and waits for it; sets status and ms, the time it
+# took. What Wine says on its error channel meanwhile is kept in a log of
+# the step's own (step_log), for the report of a step that fails.
+steps=0
 timed() { # command [arg...]
+    steps=$((steps + 1))
+    step_log="$work/step.$steps.log"
     began=$(date +%s%N)
     set +e
-    "$@"
+    WINEDEBUG=-all,err+all "$@" 2>"$step_log"
     status=$?
     set -e
     ms=$((($(date +%s%N) - began) / 1000000))
+}
+
+# What Wine said during the last step, for a failure's report.
+wine_said() {
+    if [ -s "$step_log" ]; then
+        printf '\n    Wine said meanwhile (%s, its last lines):\n' "$step_log"
+        tail -n 30 "$step_log" | sed 's/^/        /'
+    else
+        printf '\n    Wine said nothing on its error channel meanwhile'
+    fi
+}
+
+# Fails unless the last step ended with status 0.
+expect_success() { # what
+    [ "$status" -eq 0 ] || fail "$1 ended with status $status$(wine_said)"
 }
 
 # The whole prefix as lines that can be compared: each folder, each file
@@ -222,10 +242,10 @@ user_folders
 snapshot "$work/setup.before"
 
 timed wine "$work/kotonami-0.9.0-setup.exe" /S
-[ "$status" -eq 0 ] || fail "the older setup program ended with status $status"
+expect_success "the older setup program"
 echo "0.9.0 installed silently in $ms ms"
 timed wine "$setup" /S
-[ "$status" -eq 0 ] || fail "the setup program ended with status $status over 0.9.0"
+expect_success "the setup program, over 0.9.0,"
 echo "$version installed silently over 0.9.0 in $ms ms"
 expect_installed_files uninstall.exe
 expect_shortcut
@@ -234,7 +254,7 @@ play_installed
 snapshot "$work/setup.installed"
 
 timed wine "$setup" /S
-[ "$status" -eq 0 ] || fail "the setup program ended with status $status installing again"
+expect_success "the setup program, installing again,"
 echo "$version installed again in $ms ms"
 snapshot "$work/setup.again"
 expect_as_before "installing the same version again" "$work/setup.installed" "$work/setup.again"
@@ -264,7 +284,7 @@ new_prefix package
 user_folders
 snapshot "$work/package.before"
 timed wine msiexec /i "$msi" /qn
-[ "$status" -eq 0 ] || fail "msiexec /i ended with status $status"
+expect_success "msiexec /i"
 echo "the package installed silently in $ms ms"
 expect_installed_files
 expect_shortcut
@@ -279,14 +299,14 @@ expect_entry "$package_key" "DisplayName=コトナミゲーム" "DisplayVersion=
 play_installed
 snapshot "$work/package.installed"
 timed wine msiexec /i "$msi" /qn
-[ "$status" -eq 0 ] || fail "msiexec /i again ended with status $status"
+expect_success "msiexec /i again"
 snapshot "$work/package.again"
 # (Wine's Windows Installer notes the package's folder once more in the
 # list of places it may be installed from again.)
 expect_as_before "installing the same package again (in $ms ms)" "$work/package.installed" "$work/package.again" \
     '\\\\SourceList'
 timed wine msiexec /x "$msi" /qn
-[ "$status" -eq 0 ] || fail "msiexec /x ended with status $status"
+expect_success "msiexec /x"
 echo "the package removed silently in $ms ms"
 snapshot "$work/package.after"
 expect_as_before "the package, installed and removed" "$work/package.before" "$work/package.after"
@@ -305,11 +325,19 @@ setup_speaks() { # locale title
     # it reads rightly one window at a time.)
     setup_shown() {
         for window in $(xdotool search --onlyvisible --name . 2>/dev/null); do
-            xdotool getwindowname "$window"
-        done | grep -q "^$title"
+            case "$(xdotool getwindowname "$window")" in
+                "$title"*) setup_window=$window && return 0 ;;
+            esac
+        done
+        return 1
     }
     wait_seconds=30 wait_for "the setup program showed no window titled $title in $1" setup_shown
-    sleep 1
+    # Drawn: its page's texts, buttons and icon give it many colours, where
+    # a window not drawn yet has one or two.
+    setup_drawn() {
+        [ "$(import -window "$setup_window" -format %k info:- 2>/dev/null)" -ge 16 ]
+    }
+    wait_for "the setup program's window was not drawn" setup_drawn
     import -window root "$build/setup-screenshot-${1%%_*}.png"
     settle
     echo "in $1, the setup program's window is titled $title"
@@ -318,7 +346,7 @@ setup_speaks ja_JP.UTF-8 "コトナミゲーム セットアップ"
 setup_speaks C.UTF-8 "Kotonami Setup"
 
 timed wine "$setup" /S
-[ "$status" -eq 0 ] || fail "the setup program ended with status $status"
+expect_success "the setup program"
 digests "$folder" >"$work/cases.md5"
 start_under_wine wine "$folder/kotonami.exe"
 running=$pid
@@ -347,7 +375,7 @@ settle
 # A file of the user's in the folder stays, and the folder with it.
 echo "my notes" >"$folder/notes.txt"
 timed wine "$folder/uninstall.exe" /S "_?=$windows_folder"
-[ "$status" -eq 0 ] || fail "the uninstaller ended with status $status"
+expect_success "the uninstaller"
 rm -f "$folder/uninstall.exe"
 left=$(cd "$folder" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' ')
 [ "$left" = "./notes.txt " ] || fail "after the uninstaller the folder holds $left, not only the user's notes.txt"
@@ -358,7 +386,7 @@ rm -r "$folder"
 # The package installed, the setup program refuses; then, while the
 # program runs, the package neither installs again nor goes.
 timed wine msiexec /i "$msi" /qn
-[ "$status" -eq 0 ] || fail "msiexec /i ended with status $status"
+expect_success "msiexec /i"
 timed wine "$setup" /S
 [ "$status" -ne 0 ] || fail "the setup program installed over the package's install"
 [ -z "$(key_values "$setup_key")" ] || fail "the setup program wrote its entry over the package's install"
@@ -374,7 +402,7 @@ digests "$folder" | diff "$work/cases.md5" - >&2 \
 echo "while the program runs, msiexec /x ends with status $status and changes nothing"
 quit_under_wine
 timed wine msiexec /x "$msi" /qn
-[ "$status" -eq 0 ] || fail "msiexec /x ended with status $status"
+expect_success "msiexec /x"
 settle
 
 # A folder the user cannot write to: the test mounts one read only in a

@@ -20,12 +20,19 @@ build=$(realpath "$1")
 unzip_program "$build"
 new_prefix screen-reader
 
-# The program, with Wine's log of UI Automation on its standard error.
-launch env WINEDEBUG=-all,fixme+uiautomation wine "$program"
-wait_seconds=30 wait_for "no window titled Form1 appeared within 30 s" window_shown
+# The program, with Wine's log of UI Automation on its standard error,
+# until its question is drawn and it has the focus.
+start_under_wine env WINEDEBUG=-all,fixme+uiautomation wine "$program"
+focused() { [ "$(xdotool getwindowfocus)" = "$wid" ]; }
+wait_for "the window did not take the focus" focused
 raised() { grep -c 'UiaRaiseNotificationEvent' "$program_errors" || true; }
-sleep 2
-[ "$(raised)" -eq 0 ] || fail "a turn was handed on before any screen reader asked"
+# Nothing is handed on while no client has asked: not on showing, not on
+# the focus, nor in the two seconds after both, by the clock.
+began=$(date +%s%N)
+while [ $(($(date +%s%N) - began)) -lt 2000000000 ]; do
+    [ "$(raised)" -eq 0 ] || fail "a turn was handed on before any screen reader asked"
+    sleep 0.1
+done
 
 listened="$wine_work/listened.txt"
 wine "$build/tests/uia_listen.exe" 12 >"$listened" 2>/dev/null &
@@ -38,7 +45,9 @@ for turn in 2 3; do
     xdotool key --window "$wid" space
     wait_for "次の歌 handed on no turn $turn" handed "$turn"
 done
-sleep 1
+# Whatever the client heard, and whatever more the program handed on, in
+# the whole time the client listened.
+wait_seconds=30 wait_for "the client did not end" gone "$client"
 
 registered=$(sed -n 's/^AddNotificationEventHandler: //p' "$listened" | tr -d '\r')
 if [ "$registered" = 0x00000000 ]; then
@@ -72,7 +81,6 @@ sys.exit(0 if (kind, processing) == ("4", "2") and text.startswith("問題\u3000
          and "\n" in text else 1)' || fail "a call was not a polite notification of a turn: $line"
     done <"$wine_work/raised"
 fi
-wait "$client" 2>/dev/null || true
 # (Wine's log of the program has told what it had to.)
 : >"$program_errors"
 echo "PASS: each turn handed to UI Automation once, the first once a client asked," \

@@ -51,13 +51,19 @@ start_under_wine() { # command [arg...]
     shot=${shot:-$wine_work/screenshot.png}
     launch "$@"
     wait_seconds=30 wait_for "no window titled Form1 appeared within 30 s" window_shown
+    # Drawn: the panel's colour is on the screen, with dark text on it.
     panel_shown() {
         import -window root "$shot" 2>/dev/null
-        "$e2e_dir/pixels.py" box "$shot" '#FEF1D3' | grep -q .
+        read -r x y w h _ <<MEASURED
+$("$e2e_dir/pixels.py" box "$shot" '#FEF1D3')
+MEASURED
+        [ -n "$x" ] || return 1
+        read -r _ _ dark <<MEASURED
+$("$e2e_dir/pixels.py" contrast "$shot" "$x" "$y" "$w" "$h")
+MEASURED
+        at_least "$dark" 3
     }
-    wait_seconds=30 wait_for "the question panel was not drawn within 30 s" panel_shown
-    sleep 1
-    import -window root "$shot"
+    wait_seconds=30 wait_for "the question panel was not drawn with text on it within 30 s" panel_shown
     measure_panel "$shot" '#FEF1D3'
     # The question panel stands at 56, 90 of the client area, inside a
     # bevel of 1.
