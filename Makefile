@@ -5,6 +5,7 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 RELEASE_BUILD ?= build-release
 WINDOWS_BUILD ?= build-windows
+WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
@@ -16,7 +17,7 @@ RELEASE ?= trixie
 configure = test -f $(1)/CMakeCache.txt || cmake -S . -B $(1) $(2)
 
 .PHONY: all run test test-sanitize test-reproducible test-clean-install test-release bench deps \
-	build install package screenshot windows test-windows clean
+	build install package screenshot windows test-windows web test-web clean
 
 all: build
 
@@ -33,6 +34,7 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-sanitize
+	$(MAKE) --no-print-directory test-web
 
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps
@@ -94,9 +96,22 @@ test-windows: windows
 	scripts/windows-root run --bind $(WINDOWS_BUILD) \
 		tests/e2e/with-xvfb tests/windows/screen-reader.sh $(WINDOWS_BUILD)
 
+# The web site, for any static host: the page, its C++ compiled to
+# WebAssembly by Debian's emscripten, the faces cut down to what it draws,
+# icons, manifest and service worker, in $(WEB_BUILD)/site.
+web: deps
+	@scripts/install-deps --web
+	scripts/build-web $(WEB_BUILD) $(JOBS)
+	@ls $(WEB_BUILD)/site
+
+# The core's checks on WebAssembly under Node.js, and the page in Chromium
+# and WebKitGTK through WebDriver.
+test-web: web
+	cd $(WEB_BUILD) && ctest --output-on-failure
+
 screenshot: build
 	scripts/screenshot $(BUILD)/window/kotonami docs/screenshot.png
 	scripts/screenshot --dark $(BUILD)/window/kotonami docs/screenshot-dark.png
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(RELEASE_BUILD) build-$(RELEASE) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(RELEASE_BUILD) build-$(RELEASE) $(WINDOWS_BUILD) $(WEB_BUILD)

@@ -1,0 +1,617 @@
+#!/usr/bin/python3
+"""The web page in a real browser engine, driven through WebDriver as a
+user drives it: served from the site folder on 127.0.0.1, on a port of its
+own, it lays out the window as on the desktop, in the faces it names; each
+way of pressing "次の歌" draws a legal turn; the bar fills in ten seconds
+and stays full; the strip's error box closes on OK; the menus open and do
+nothing; "終了" ends the quiz and it can start again; screen readers are
+handed every control's name and each turn once; it keeps working offline
+once loaded; it stores nothing but its own cache and asks no one else.
+
+    page.py chromium|webkit SITE TURNCHECK [SCREENSHOTS]
+
+TURNCHECK is the command that tells a legal turn (run by node). Pictures
+at an iPad's two viewports and a phone's, light and dark, go to
+SCREENSHOTS if given.
+"""
+import functools
+import glob
+import http.server
+import json
+import os
+import subprocess
+import sys
+import threading
+import time
+import traceback
+
+from selenium import webdriver
+from selenium.common.exceptions import WebDriverException
+from selenium.webdriver.common.actions import interaction
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.pointer_input import PointerInput
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+ENGINE, SITE, TURNCHECK = sys.argv[1], sys.argv[2], sys.argv[3]
+SHOTS = sys.argv[4] if len(sys.argv) > 4 else None
+
+# ---- The layout the page must hold, in CSS pixels of the client area ----
+
+BOXES = {  # left, top, width, height
+    "client": (0, 0, 834, 692),
+    "Image1": (706, 35, 120, 105),
+    "ButtonNX": (706, 160, 120, 39),
+    "Button1": (706, 220, 120, 81),
+    "ProgressBar": (93, 625, 337, 17),
+    "MediaPlayer1": (431, -1, 253, 30),
+    "PanelAns": (93, 160, 337, 449),
+    "Panel1": (56, 90, 601, 64),
+}
+LABELS = {  # left, top, height; tops of the slots are those a turn gives
+    "LabelTitle": (160, 32, 19),
+    "LabelDATE": (690, 16, 13),
+    "LabelKami": (37, 16, 26),
+    "LabelSimo1": (18, 30, 23),
+    "LabelSimo2": (18, 80, 23),
+    "LabelSimo3": (18, 130, 23),
+    "LabelSimo4": (16, 180, 23),
+    "LabelSimo5": (18, 230, 23),
+    "LabelSimo6": (18, 280, 23),
+    "LabelSimo7": (16, 330, 23),
+    "LabelSimo8": (16, 380, 23),
+}
+TEXTS = {
+    "LabelTitle": "コトナミゲーム",
+    "LabelDATE": "２０１９．１０．１７　歌野詠人",
+    "ButtonNX": "次の歌",
+    "Button1": "終了",
+    "N1": "メニュー(X)", "N2": "新規作成(W)", "N3": "開く(X)", "N4": "保存(Y)", "N5": "終了(Z)",
+    "N6": "ゲームモード(Y)", "N7": "上の句から下の句(X)", "N8": "下の句から上の句(Y)",
+    "N51": "上の句の最初の5文字(5)", "N9": "下の句の最初の五文字(Z)",
+    "N10": "画面モード(Z)",
+}
+# Font: (size, weight, the family named first, the stand-in face).
+FONTS = {
+    "LabelKami": ("24px", "700", "ＤＨＰ行書体", "KotonamiGyosho"),
+    "LabelSimo1": ("21px", "400", "ＤＨＰ行書体", "KotonamiGyosho"),
+    "LabelTitle": ("19px", "700", "ＭＳ 明朝", "KotonamiMincho"),
+    "LabelDATE": ("11px", "400", "Tahoma", "KotonamiGothic"),
+    "ButtonNX": ("11px", "400", "Tahoma", "KotonamiGothic"),
+    "Button1": ("11px", "400", "Tahoma", "KotonamiGothic"),
+}
+PLAYERS = ["再生", "一時停止", "停止", "次へ", "前へ", "コマ送り", "コマ戻し", "録音", "取り出し"]
+
+# ---- A server of the test's own ----
+
+
+class Site(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {
+        **http.server.SimpleHTTPRequestHandler.extensions_map,
+        ".wasm": "application/wasm",
+        ".js": "text/javascript",
+        ".webmanifest": "application/manifest+json",
+        ".woff2": "font/woff2",
+    }
+
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        # A frame of a given size around the page, for viewports smaller
+        # than a browser's window can be; not part of the site.
+        if self.path.startswith("/test-frame/"):
+            width, height = self.path.split("/")[2].split("x")
+            body = (f'<!DOCTYPE html><body style="margin:0"><iframe id="frame" src="/" '
+                    f'width="{int(width)}" height="{int(height)}" style="border:0;display:block">'
+                    '</iframe></body>').encode()
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html; charset=utf-8")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+            return
+        super().do_GET()
+
+
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Site, directory=SITE))
+threading.Thread(target=server.serve_forever, daemon=True).start()
+ORIGIN = f"http://127.0.0.1:{server.server_port}"
+
+# ---- The browser ----
+
+
+def chromium():
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for argument in ("--headless=new", "--no-sandbox", "--window-size=1280,900",
+                     "--force-device-scale-factor=1", "--lang=ja", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update"):
+        options.add_argument(argument)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    service = webdriver.chrome.service.Service("/usr/bin/chromedriver")
+    return webdriver.Chrome(service=service, options=options)
+
+
+def webkit():
+    # MiniBrowser, WebKitGTK's own, in the X server the test runs in.
+    browsers = glob.glob("/usr/lib/*/webkit*gtk-*/MiniBrowser")
+    if not browsers:
+        raise SystemExit("page.py: no WebKitGTK MiniBrowser")
+    options = webdriver.WebKitGTKOptions()
+    options.binary_location = sorted(browsers)[-1]
+    options.add_argument("--automation")
+    options.add_argument("--geometry=1280x900")
+    return webdriver.WebKitGTK(executable_path="WebKitWebDriver", options=options)
+
+
+driver = chromium() if ENGINE == "chromium" else webkit()
+driver.set_script_timeout(30)
+
+# ---- Helpers ----
+
+passed = failed = 0
+
+
+def case(function):
+    """Runs one behaviour's checks; a failure says which and why, and the
+    rest still run."""
+    global passed, failed
+    name = function.__name__.replace("_", " ")
+    try:
+        function()
+        passed += 1
+        print(f"PASS: {ENGINE}: {name}", flush=True)
+    except Exception as error:  # noqa: broad, every failure is reported
+        failed += 1
+        print(f"FAIL: {ENGINE}: {name}: {error}", flush=True)
+        if not isinstance(error, AssertionError):
+            traceback.print_exc()
+    return function
+
+
+def expect(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def js(script, *args):
+    return driver.execute_script(script, *args)
+
+
+def wait_until(condition, what, seconds=10):
+    """Waits for a condition by the clock; a wait that gives up says what it
+    last saw."""
+    deadline = time.monotonic() + seconds
+    seen = None
+    while time.monotonic() < deadline:
+        try:
+            seen = condition()
+            if seen:
+                return seen
+        except WebDriverException as error:
+            seen = error
+        time.sleep(0.05)
+    raise AssertionError(f"{what} within {seconds} s (last seen: {seen!r})")
+
+
+def element(ident):
+    return driver.find_element(By.ID, ident)
+
+
+def turn():
+    """The question, then "TOP<tab>TEXT" for each slot, as the page shows it."""
+    return js("""
+        const lines = [document.getElementById("LabelKami").textContent];
+        for (let k = 1; k <= 8; ++k) {
+            const slot = document.getElementById("LabelSimo" + k);
+            lines.push(slot.offsetTop + "\\t" + slot.textContent);
+        }
+        return lines.join("\\n");""")
+
+
+def bar():
+    return js("return document.getElementById('ProgressBar').value")
+
+
+def expect_legal_turn():
+    shown = turn()
+    result = subprocess.run(["node", TURNCHECK], input=shown + "\n", text=True,
+                            capture_output=True)
+    expect(result.returncode == 0, f"the page shows an illegal turn:\n{shown}")
+
+
+def open_page():
+    driver.get(ORIGIN + "/")
+    wait_until(lambda: js("return document.getElementById('LabelKami').textContent")
+               .startswith("問題　　　"), "the page drew no question")
+    # The faces are in, so what is measured is what is drawn.
+    wait_until(lambda: js("return document.fonts.status") == "loaded", "the faces did not load")
+
+
+def press_until_new(press, what):
+    """Presses until the question changes (now and then the same poem comes
+    again): five presses at the most, two seconds each."""
+    before = turn()
+    for _ in range(5):
+        press()
+        try:
+            wait_until(lambda: turn() != before, what, seconds=2)
+            return
+        except AssertionError:
+            continue
+    raise AssertionError(f"{what}: five presses drew nothing new")
+
+
+def set_viewport(width, height):
+    """Sets the viewport (not the window) to WIDTH x HEIGHT CSS pixels;
+    where the browser's window cannot be that small, the page is opened in
+    a frame of that size, and the frame's document is the one read."""
+    driver.switch_to.default_content()
+    driver.set_window_size(width, height)
+    inner = js("return [innerWidth, innerHeight]")
+    driver.set_window_size(width + (width - inner[0]), height + (height - inner[1]))
+    try:
+        wait_until(lambda: js("return [innerWidth, innerHeight]") == [width, height],
+                   "the viewport did not change", seconds=3)
+        return None
+    except AssertionError:
+        driver.set_window_size(width + 200, height + 200)
+        driver.get(f"{ORIGIN}/test-frame/{width}x{height}")
+        frame = element("frame")
+        driver.switch_to.frame(frame)
+        wait_until(lambda: js("return document.getElementById('LabelKami').textContent")
+                   .startswith("問題"), "the framed page drew no question")
+        return frame
+
+
+# ---- The checks ----
+
+open_page()
+first_turn = turn()
+
+
+@case
+def loads_without_errors():
+    expect(js("return document.title") == "Form1", f"title {js('return document.title')}")
+    expect(js("return document.documentElement.lang") == "ja", "the page's language is not ja")
+    expect_legal_turn()
+    expect(bar() <= 20, f"the bar stands at {bar()} on a fresh page")
+    if ENGINE == "chromium":
+        errors = [entry for entry in driver.get_log("browser") if entry["level"] == "SEVERE"]
+        expect(not errors, f"console errors: {errors}")
+
+
+@case
+def holds_the_window_layout():
+    boxes = js("""
+        const box = (e) => {
+            let left = 0, top = 0;
+            // Offsets up to the client area, the layout's origin.
+            for (let at = e; at && at.id !== "client"; at = at.offsetParent) {
+                left += at.offsetLeft; top += at.offsetTop;
+            }
+            if (e.id === "client") left = top = 0;
+            return [left, top, e.offsetWidth, e.offsetHeight];
+        };
+        const out = {};
+        for (const id of arguments[0]) out[id] = box(document.getElementById(id));
+        return out;""", list(BOXES) + list(LABELS))
+    for ident, want in BOXES.items():
+        expect(tuple(boxes[ident]) == want, f"{ident} stands at {boxes[ident]}, not {list(want)}")
+    for ident, (left, top, height) in LABELS.items():
+        got = boxes[ident]
+        parent = {"LabelKami": "Panel1"}.get(ident, "PanelAns" if ident.startswith("LabelSimo") else None)
+        if parent:  # in the panel's own coordinates
+            got = [got[0] - boxes[parent][0], got[1] - boxes[parent][1]] + got[2:]
+        expect((got[0], got[1], got[3]) == (left, top, height),
+               f"{ident} stands at {got[0]},{got[1]}, {got[3]} high, not {left},{top}, {height} high")
+        expect(got[2] > 0, f"{ident} has no width")
+    # A label sizes itself to its text; the panels cut off what reaches
+    # past their edges.
+    for ident in LABELS:
+        widths = js("const e = document.getElementById(arguments[0]);"
+                    "return [e.offsetWidth, e.scrollWidth]", ident)
+        expect(widths[1] <= widths[0] + 1, f"{ident} is narrower than its text: {widths}")
+    for panel in ("Panel1", "PanelAns"):
+        expect(js("return getComputedStyle(document.getElementById(arguments[0])).overflow",
+                  panel) == "hidden", f"{panel} does not cut off its labels")
+
+
+@case
+def shows_the_exact_texts():
+    for ident, want in TEXTS.items():
+        got = js("return document.getElementById(arguments[0]).textContent", ident)
+        expect(got == want, f"{ident} reads {got!r}, not {want!r}")
+    names = js("return [...document.querySelectorAll('#MediaPlayer1 button')]"
+               ".map(b => b.getAttribute('aria-label'))")
+    expect(names == PLAYERS, f"the strip's buttons are {names}")
+    expect(first_turn.split("\n")[0].startswith("問題　　　"), "the question does not begin 問題　　　")
+
+
+@case
+def keeps_the_colours_and_fonts():
+    for panel, colour in (("Panel1", "rgb(254, 241, 211)"), ("PanelAns", "rgb(187, 210, 198)")):
+        got = js("return getComputedStyle(document.getElementById(arguments[0])).backgroundColor", panel)
+        expect(got == colour, f"{panel} is {got}, not {colour}")
+    for ident, (size, weight, family, stand_in) in FONTS.items():
+        style = js("const s = getComputedStyle(document.getElementById(arguments[0]));"
+                   "return [s.fontSize, s.fontWeight, s.fontFamily]", ident)
+        families = [f.strip().strip('"') for f in style[2].split(",")]
+        expect(style[:2] == [size, weight], f"{ident}'s font is {style[:2]}, not {[size, weight]}")
+        expect(families[:2] == [family, stand_in], f"{ident}'s families are {families}")
+    for ident in ("LabelKami", "LabelSimo1"):
+        colour = js("return getComputedStyle(document.getElementById(arguments[0])).color", ident)
+        expect(colour == "rgb(0, 0, 0)", f"{ident}'s text is {colour}, not black")
+
+
+@case
+def draws_in_the_faces_it_names():
+    # Each stand-in face holds every character it is asked to draw.
+    checks = js("""
+        const out = [];
+        for (const [id, face] of arguments[0]) {
+            const e = document.getElementById(id);
+            const s = getComputedStyle(e);
+            out.push([id, document.fonts.check(`${s.fontWeight} ${s.fontSize} "${face}"`, e.textContent)]);
+        }
+        return out;""", [[i, f[3]] for i, f in FONTS.items()])
+    for ident, ok in checks:
+        expect(ok, f"{ident}'s face cannot draw its text")
+    if ENGINE != "chromium":
+        return
+    # The faces Chromium really drew with: only the named stand-ins, every
+    # glyph from them and none from a face of the system's.
+    driver.execute_cdp_cmd("DOM.enable", {})
+    driver.execute_cdp_cmd("CSS.enable", {})
+    root = driver.execute_cdp_cmd("DOM.getDocument", {"depth": -1})["root"]["nodeId"]
+    for ident, (_, _, _, stand_in) in list(FONTS.items()) + [("N1", (0, 0, 0, "KotonamiGothic"))]:
+        node = driver.execute_cdp_cmd("DOM.querySelector", {"nodeId": root, "selector": f"#{ident}"})
+        fonts = driver.execute_cdp_cmd("CSS.getPlatformFontsForNode", {"nodeId": node["nodeId"]})["fonts"]
+        used = {f["familyName"] for f in fonts}
+        if ident == "N1":  # the menu's font is the system's; its Japanese is the stand-in's
+            expect(stand_in in used, f"{ident} drew with {fonts}")
+            continue
+        expect(used == {stand_in} and all(f["isCustomFont"] for f in fonts),
+               f"{ident} drew with {fonts}, not {stand_in} alone")
+
+
+@case
+def space_click_and_tap_each_draw_a_legal_turn():
+    button = element("ButtonNX")
+    expect(js("return document.activeElement.id") == "ButtonNX", "the focus is not on 次の歌")
+
+    def space():
+        driver.switch_to.active_element.send_keys(Keys.SPACE)
+
+    def enter():
+        driver.switch_to.active_element.send_keys(Keys.ENTER)
+
+    def click():
+        webdriver.ActionChains(driver).move_to_element(button).click().perform()
+
+    def tap():
+        finger = PointerInput(interaction.POINTER_TOUCH, "finger")
+        actions = ActionBuilder(driver, mouse=finger)
+        actions.pointer_action.move_to(button).pointer_down().pointer_up()
+        actions.perform()
+
+    for name, press in (("Space", space), ("Enter", enter), ("a click", click), ("a tap", tap)):
+        press_until_new(press, f"{name} on 次の歌 drew no new question")
+        expect(bar() <= 20, f"the bar stands at {bar()} just after {name}")
+        expect_legal_turn()
+
+
+@case
+def the_bar_fills_in_ten_seconds_and_stops():
+    element("ButtonNX").click()
+    began = time.monotonic()
+    wait_until(lambda: bar() <= 5, "the bar did not start again")
+    seen = []
+
+    def full():
+        seen.append(bar())
+        return seen[-1] >= 100
+    wait_until(full, "the bar did not fill", seconds=30)
+    took = time.monotonic() - began
+    expect(seen == sorted(seen), f"the bar went back: {seen}")
+    # 99 ticks of 100 ms: never sooner, whatever the machine.
+    expect(took >= 9.5, f"the bar filled in {took:.1f} s, under ten seconds")
+    time.sleep(0.5)  # a time that passes: five ticks more
+    expect(bar() == 100, f"the bar moved on to {bar()} past full")
+    print(f"  the bar filled in {took:.2f} s", flush=True)
+
+
+@case
+def the_strip_shows_its_error_and_ok_closes_it():
+    before = bar()
+    buttons = driver.find_elements(By.CSS_SELECTOR, "#MediaPlayer1 button")
+    for index in (0, 8):
+        buttons[index].click()
+        wait_until(lambda: js("return document.getElementById('errorbox').open"), "no error box")
+        box = js("return [document.getElementById('errorbox-title').textContent,"
+                 "document.getElementById('errorbox-text').textContent]")
+        expect(box == ["kotonami", "MCI デバイスがありません."], f"the error box reads {box}")
+        element("errorbox-ok").click()
+        wait_until(lambda: not js("return document.getElementById('errorbox').open"),
+                   "OK did not close the error box")
+    expect(js("return document.getElementById('Form1').hidden") is False, "the quiz did not go on")
+    element("ButtonNX").click()
+    wait_until(lambda: bar() != before or bar() < 10, "the quiz stopped after the error box")
+
+
+@case
+def the_menus_open_and_do_nothing():
+    question = turn()
+    title = element("N1")
+    title.click()
+    wait_until(lambda: element("N1-items").is_displayed(), "メニュー did not open")
+    expect(title.get_attribute("aria-expanded") == "true", "メニュー is not marked open")
+    element("N5").click()  # 終了 under メニュー
+    wait_until(lambda: not element("N1-items").is_displayed(), "choosing an item did not close the menu")
+    expect(js("return document.getElementById('Form1').hidden") is False, "メニュー → 終了 ended the quiz")
+    # Alt with a menu's key opens it; an item's key chooses the item.
+    driver.switch_to.active_element.send_keys(Keys.ALT, "y")
+    wait_until(lambda: element("N6-items").is_displayed(), "Alt+Y did not open ゲームモード")
+    driver.switch_to.active_element.send_keys("5")
+    wait_until(lambda: not element("N6-items").is_displayed(), "5 did not choose its item")
+    expect(turn() == question, "a menu item changed the question")
+
+
+@case
+def quit_ends_the_quiz_and_it_can_start_again():
+    element("Button1").click()
+    wait_until(lambda: element("ended").is_displayed(), "終了 did not end the quiz")
+    expect(not element("Form1").is_displayed(), "the window is still shown after 終了")
+    expect(element("ended-text").text == "終了しました。", "the page does not say that it ended")
+    stopped = bar()
+    time.sleep(0.5)  # a time that passes: five ticks, were the timer running
+    expect(bar() == stopped, "the bar still ran after 終了")
+    element("again").click()
+    wait_until(lambda: element("Form1").is_displayed(), "the quiz did not start again")
+    expect_legal_turn()
+    expect(js("return document.activeElement.id") == "ButtonNX", "the focus is not on 次の歌")
+    wait_until(lambda: bar() > 5, "the bar does not run again")
+
+
+@case
+def screen_readers_hear_every_control_and_each_turn_once():
+    # Each turn is told once, through the polite live region: the question
+    # and the answers in slot order; the bar's ticks tell nothing.
+    expect(js("return document.getElementById('announcer').getAttribute('aria-live')") == "polite",
+           "the turns are not told politely")
+    js("""window.told = [];
+        new MutationObserver(() => window.told.push(
+            document.getElementById('announcer').textContent))
+            .observe(document.getElementById('announcer'),
+                     {childList: true, characterData: true, subtree: true});""")
+    element("ButtonNX").click()
+    wait_until(lambda: js("return window.told.length") >= 1, "次の歌 told nothing")
+    time.sleep(0.5)  # a time that passes: ticks, which must tell nothing
+    told = js("return window.told")
+    shown = [line.split("\t")[-1] for line in turn().split("\n")]
+    expect(told == ["\n".join(shown)], f"one press told {told!r}, not the turn once")
+    if ENGINE != "chromium":
+        return
+    # What Chromium hands a screen reader, read through the DevTools protocol.
+    nodes = driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+
+    def named(role):
+        return [n.get("name", {}).get("value", "") for n in nodes
+                if n.get("role", {}).get("value") == role and not n.get("ignored")]
+    buttons = named("button")
+    for name in ["次の歌", "終了"] + PLAYERS:
+        expect(name in buttons, f"no button named {name} among {buttons}")
+    expect(named("menubar"), "no menu bar")
+    items = named("menuitem")
+    for name in ("メニュー(X)", "ゲームモード(Y)", "画面モード(Z)"):
+        expect(name in items, f"no menu item {name} among {items}")
+    expect("解答時間" in named("progressbar"), "no progress bar named 解答時間")
+    bars = [n for n in nodes if n.get("role", {}).get("value") == "progressbar"]
+    value = bars[0].get("value", {}).get("value")
+    expect(isinstance(value, (int, float)) and 0 <= value <= 100, f"the bar has no value: {bars[0]}")
+    live = [n for n in nodes
+            if any(p["name"] == "live" and p["value"]["value"] == "polite"
+                   for p in n.get("properties", []))]
+    expect(live, "no polite live region in the tree")
+    texts = [n.get("name", {}).get("value", "") for n in nodes
+             if n.get("role", {}).get("value") == "StaticText"]
+    expect(any(shown[0] in t for t in texts), "the live region's text is not in the tree")
+
+
+@case
+def stores_nothing_and_asks_no_one_else():
+    stored = driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        Promise.all([
+            indexedDB.databases ? indexedDB.databases() : Promise.resolve([]),
+            caches.keys(),
+        ]).then(([databases, keys]) => done({
+            cookie: document.cookie, local: localStorage.length,
+            session: sessionStorage.length, databases: databases.length, caches: keys}));""")
+    expect(stored["cookie"] == "" and stored["local"] == 0 and stored["session"] == 0
+           and stored["databases"] == 0, f"the page stored {stored}")
+    expect(all(key.startswith("kotonami-") for key in stored["caches"]) and len(stored["caches"]) <= 1,
+           f"caches: {stored['caches']}")
+    urls = js("return performance.getEntriesByType('resource').map(e => e.name)"
+              ".concat(performance.getEntriesByType('navigation').map(e => e.name))")
+    others = [url for url in urls if not url.startswith(ORIGIN + "/")]
+    expect(not others, f"requests to other origins: {others}")
+
+
+@case
+def fits_every_viewport():
+    for width, height, name in ((1180, 820, "ipad-landscape"), (820, 1180, "ipad-portrait"),
+                                (390, 844, "phone")):
+        frame = set_viewport(width, height)
+        # Scaled to fit without cropping: the whole window in view, and as
+        # large as the viewport allows one way.
+        fitted = """
+            const r = document.getElementById('Form1').getBoundingClientRect();
+            return r.left >= -0.5 && r.top >= -0.5 && r.right <= innerWidth + 0.5
+                && r.bottom <= innerHeight + 0.5
+                && (Math.abs(r.width - innerWidth) < 1 || Math.abs(r.height - innerHeight) < 1);"""
+        box = """const r = document.getElementById('Form1').getBoundingClientRect();
+            return [innerWidth, innerHeight, r.left, r.top, r.right, r.bottom];"""
+        try:
+            wait_until(lambda: js(fitted), "not fitted", seconds=5)
+        except AssertionError:
+            raise AssertionError(f"at {width} x {height} the window is not fitted: {js(box)}")
+        if SHOTS:
+            os.makedirs(SHOTS, exist_ok=True)
+            path = os.path.join(SHOTS, f"{ENGINE}-{name}.png")
+            if frame is None:
+                driver.save_screenshot(path)
+            else:
+                driver.switch_to.default_content()
+                frame.screenshot(path)
+            if ENGINE == "chromium":
+                driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                    "features": [{"name": "prefers-color-scheme", "value": "dark"}]})
+                driver.save_screenshot(os.path.join(SHOTS, f"{ENGINE}-{name}-dark.png"))
+                driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+    driver.switch_to.default_content()
+    driver.get(ORIGIN + "/")
+
+
+@case
+def opens_offline_once_loaded():
+    wait_until(lambda: driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        navigator.serviceWorker.ready
+            .then(() => caches.keys())
+            .then((keys) => keys.length ? caches.open(keys[0]).then((c) => c.keys()) : [])
+            .then((requests) => done(requests.length))
+            .catch(() => done(0));""") >= 13, "the site was not kept for offline use", seconds=20)
+    server.shutdown()
+    server.server_close()
+    driver.refresh()
+    wait_until(lambda: js("return document.getElementById('LabelKami').textContent")
+               .startswith("問題　　　"), "offline, the reloaded page drew no question")
+    expect_legal_turn()
+    element("ButtonNX").click()
+    expect_legal_turn()
+
+
+@case
+def panels_keep_their_colours_in_dark_mode():
+    if ENGINE != "chromium":
+        return
+    driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+        "features": [{"name": "prefers-color-scheme", "value": "dark"}]})
+    try:
+        styles = js("""return ['Panel1', 'PanelAns', 'LabelKami', 'LabelSimo1', 'LabelTitle']
+            .map(id => [getComputedStyle(document.getElementById(id)).backgroundColor,
+                        getComputedStyle(document.getElementById(id)).color])
+            .concat([[getComputedStyle(document.body).backgroundColor, '']])""")
+        expect(styles[0][0] == "rgb(254, 241, 211)" and styles[1][0] == "rgb(187, 210, 198)",
+               f"the panels are {styles[0][0]} and {styles[1][0]} in dark mode")
+        expect(styles[2][1] == styles[3][1] == "rgb(0, 0, 0)", f"the verses are {styles[2][1]}")
+        expect(styles[4][1] != "rgb(0, 0, 0)", "the title stays black on the dark window")
+    finally:
+        driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
+
+driver.quit()
+print(f"{ENGINE}: {passed} passed, {failed} failed")
+sys.exit(1 if failed else 0)

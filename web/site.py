@@ -1,0 +1,168 @@
+#!/usr/bin/python3
+"""Makes the parts of the web site that are made from others.
+
+    site.py faces SITE PAGE BRUSH_TEXTS
+        cuts the three stand-in faces down to the characters each draws, as
+        WOFF2, into SITE/fonts, each with its licence: the brush face to the
+        poem table's texts (BRUSH_TEXTS, a text a line), the mincho to the
+        title's, the gothic to every other text the page PAGE draws
+    site.py worker SITE TEMPLATE
+        writes SITE/sw.js from TEMPLATE with the list of the site's files and
+        a version made from their contents
+"""
+import hashlib
+import html.parser
+import io
+import json
+import os
+import subprocess
+import sys
+
+# The faces of Debian's packages that stand in for the layout's, by the
+# names fontconfig knows them by, and the names the cut faces take: the IPA
+# licence has a derived font carry none of the original's names.
+FACES = {
+    "gyosho": ("KouzanBrushFontGyousyo", "KotonamiGyosho"),
+    "mincho": ("IPAMincho", "KotonamiMincho"),
+    "gothic": ("IPAPGothic", "KotonamiGothic"),
+}
+
+# Elements whose text the page never draws in the window's face.
+MINCHO_IDS = {"LabelTitle"}
+UNDRAWN_IDS = {"no-media"}
+
+
+class PageTexts(html.parser.HTMLParser):
+    """The texts of the page's body, by the face that draws them."""
+
+    def __init__(self):
+        super().__init__()
+        self.texts = {"mincho": [], "gothic": []}
+        self.stack = []  # (tag, face or None for undrawn)
+        self.in_body = False
+
+    def face(self):
+        return self.stack[-1][1] if self.stack else "gothic"
+
+    def handle_starttag(self, tag, attrs):
+        if tag == "body":
+            self.in_body = True
+        if tag in ("br", "meta", "link", "input", "img", "path", "circle"):
+            return
+        ident = dict(attrs).get("id")
+        face = self.face()
+        if ident in MINCHO_IDS:
+            face = "mincho"
+        elif ident in UNDRAWN_IDS or tag in ("svg", "script", "style", "title"):
+            face = None
+        self.stack.append((tag, face))
+
+    def handle_endtag(self, tag):
+        while self.stack:
+            if self.stack.pop()[0] == tag:
+                break
+
+    def handle_data(self, data):
+        face = self.face()
+        if self.in_body and face and data.strip():
+            self.texts[face].append(data.strip())
+
+
+def characters(texts):
+    return "".join(sorted(set("".join(texts)) - set(" \t\r\n")))
+
+
+def licence(source, name):
+    """The licence of the face in the file `source`: its package's copyright
+    file, under a note of what was made of it."""
+    package = subprocess.run(["dpkg-query", "-S", os.path.realpath(source)], check=True,
+                             capture_output=True, text=True).stdout.split(":")[0]
+    copyright_file = f"/usr/share/doc/{package}/copyright"
+    with open(copyright_file, encoding="utf-8") as f:
+        text = f.read()
+    note = (
+        f"{name} is cut from {os.path.basename(source)} of Debian's package {package},\n"
+        "keeping only the characters this site draws, with fontTools' subsetter,\n"
+        "and renamed. The original face, from which it can be made again, is in\n"
+        f"that package. Its licence, from {copyright_file}:\n\n"
+    )
+    return note + text
+
+
+def faces(site, page, brush_texts):
+    from fontTools import subset  # noqa: deferred, only this command needs it
+    from fontTools.ttLib import TTFont
+
+    with open(page, encoding="utf-8") as f:
+        parser = PageTexts()
+        parser.feed(f.read())
+    with open(brush_texts, encoding="utf-8") as f:
+        wanted = {
+            "gyosho": characters(f.read().splitlines()),
+            "mincho": characters(parser.texts["mincho"]),
+            "gothic": characters(parser.texts["gothic"]),
+        }
+    os.makedirs(os.path.join(site, "fonts"), exist_ok=True)
+    for face, (family, name) in FACES.items():
+        source = subprocess.run(["fc-match", "-f", "%{file}", family], check=True,
+                                capture_output=True, text=True).stdout
+        font = TTFont(source, recalcTimestamp=False)
+        actual = font["name"].getDebugName(1)
+        if actual != family:
+            sys.exit(f"site.py: fontconfig gives {actual} ({source}) for {family}")
+        cmap = font.getBestCmap()
+        missing = [c for c in wanted[face] if ord(c) not in cmap]
+        if missing:
+            sys.exit(f"site.py: {family} has no glyph for {''.join(missing)}")
+
+        options = subset.Options()
+        options.flavor = "woff2"
+        options.name_IDs = [0, 1, 2, 3, 4, 5, 6, 16, 17]
+        options.name_languages = ["*"]
+        options.layout_features = ["*"]
+        options.recalc_timestamp = False
+        subsetter = subset.Subsetter(options)
+        subsetter.populate(text=wanted[face])
+        subsetter.subset(font)
+        for record in font["name"].names:
+            if record.nameID in (1, 3, 4, 6, 16):
+                record.string = name
+        out = io.BytesIO()
+        font.flavor = "woff2"
+        font.save(out, reorderTables=True)
+        with open(os.path.join(site, "fonts", f"{face}.woff2"), "wb") as f:
+            f.write(out.getvalue())
+        with open(os.path.join(site, "fonts", f"{face}.LICENSE.txt"), "w", encoding="utf-8") as f:
+            f.write(licence(source, name))
+        print(f"site.py: {name} from {family}: {len(wanted[face])} characters, "
+              f"{len(out.getvalue())} bytes")
+
+
+def worker(site, template):
+    files = []
+    for root, _, names in os.walk(site):
+        for name in names:
+            path = os.path.relpath(os.path.join(root, name), site)
+            if path != "sw.js" and not path.endswith(".txt"):
+                files.append(path)
+    files.sort()
+    digest = hashlib.sha256()
+    for path in files:
+        digest.update(path.encode() + b"\0")
+        with open(os.path.join(site, path), "rb") as f:
+            digest.update(f.read())
+    with open(template, encoding="utf-8") as f:
+        text = f.read()
+    text = text.replace("@VERSION@", digest.hexdigest()[:16])
+    text = text.replace("@FILES@", json.dumps(["./"] + files, indent=4).replace("\n", "\n"))
+    with open(os.path.join(site, "sw.js"), "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) == 5 and sys.argv[1] == "faces":
+        faces(*sys.argv[2:])
+    elif len(sys.argv) == 4 and sys.argv[1] == "worker":
+        worker(*sys.argv[2:])
+    else:
+        sys.exit(__doc__)

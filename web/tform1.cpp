@@ -1,0 +1,388 @@
+#include "tform1.h"
+
+#include "answerbar.h"
+#include "turn.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/eventloop.h>
+
+#include <algorithm>
+#include <string>
+
+using emscripten::val;
+
+namespace {
+
+// The one window of the page, for the event handlers below.
+TForm1 *form = nullptr;
+
+// The layout's size in CSS pixels: the client area under the menu bar.
+constexpr double clientWidth = 834;
+constexpr double clientHeight = 692;
+
+val byId(const val &document, const char *id)
+{
+    return document.call<val>("getElementById", val(id));
+}
+
+// The page's events reach the window through these, which the bindings at
+// the end hand to the page as functions.
+void onNext(val)
+{
+    form->ButtonNXClick();
+}
+void onQuit(val)
+{
+    form->Button1Click();
+}
+void onAgain(val)
+{
+    form->startAgain();
+}
+void onPlayer(val)
+{
+    form->pressPlayerButton();
+}
+void onErrorOk(val)
+{
+    form->closeErrorBox();
+}
+void onKeyDown(val event)
+{
+    form->keyDown(event);
+}
+void onMenuClick(val event)
+{
+    form->menuClicked(event);
+}
+void onPageClick(val event)
+{
+    form->pageClicked(event);
+}
+void onFocus(val)
+{
+    form->focused();
+}
+void onResize(val)
+{
+    form->fitToViewport();
+}
+void onTick(void *)
+{
+    form->TimerGameTimer();
+}
+// A page that cannot keep itself for offline use still plays.
+void onNoOffline(val) { }
+
+void listen(const val &target, const char *type, const char *handler)
+{
+    target.call<void>("addEventListener", val(type), val::module_property(handler));
+}
+
+std::u16string toString(std::u16string_view text)
+{
+    return std::u16string(text);
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(kotonami)
+{
+    emscripten::function("onNext", &onNext);
+    emscripten::function("onQuit", &onQuit);
+    emscripten::function("onAgain", &onAgain);
+    emscripten::function("onPlayer", &onPlayer);
+    emscripten::function("onErrorOk", &onErrorOk);
+    emscripten::function("onKeyDown", &onKeyDown);
+    emscripten::function("onMenuClick", &onMenuClick);
+    emscripten::function("onPageClick", &onPageClick);
+    emscripten::function("onFocus", &onFocus);
+    emscripten::function("onResize", &onResize);
+    emscripten::function("onNoOffline", &onNoOffline);
+}
+
+TForm1::TForm1()
+    : m_document(val::global("document"))
+    , Form1(byId(m_document, "Form1"))
+    , LabelKami(byId(m_document, "LabelKami"))
+    , ProgressBar(byId(m_document, "ProgressBar"))
+    , ButtonNX(byId(m_document, "ButtonNX"))
+    , m_announcer(byId(m_document, "announcer"))
+    , m_errorBox(byId(m_document, "errorbox"))
+    , m_ended(byId(m_document, "ended"))
+    , m_openMenu(val::null())
+{
+    form = this;
+    for (int k = 1; k <= quiz::slotCount; ++k)
+        m_slots.push_back(byId(m_document, ("LabelSimo" + std::to_string(k)).c_str()));
+
+    listen(ButtonNX, "click", "onNext");
+    listen(byId(m_document, "Button1"), "click", "onQuit");
+    listen(byId(m_document, "again"), "click", "onAgain");
+    listen(byId(m_document, "errorbox-ok"), "click", "onErrorOk");
+    listen(byId(m_document, "MainMenu1"), "click", "onMenuClick");
+    const val players = m_document.call<val>("querySelectorAll", val("#MediaPlayer1 .player"));
+    for (int i = 0; i < players["length"].as<int>(); ++i)
+        listen(players[i], "click", "onPlayer");
+    listen(m_document, "keydown", "onKeyDown");
+    listen(m_document, "click", "onPageClick");
+    const val window = val::global("window");
+    listen(window, "focus", "onFocus");
+    listen(window, "resize", "onResize");
+
+    fitToViewport();
+    startTimer();
+    FormCreate();
+
+    // The first question is told once the page has the focus.
+    if (m_document.call<bool>("hasFocus"))
+        focused();
+
+    // Kept for offline use, and installable, where the browser can.
+    const val navigator = val::global("navigator");
+    if (!navigator["serviceWorker"].isUndefined())
+        navigator["serviceWorker"]
+            .call<val>("register", val("sw.js"))
+            .call<void>("catch", val::module_property("onNoOffline"));
+}
+
+void TForm1::FormCreate()
+{
+    m_random.seedFromClock();
+    ButtonNXClick();
+}
+
+void TForm1::ButtonNXClick()
+{
+    showTurn(quiz::drawTurn(m_random));
+    // The first question waits for the focus; every later one is told as
+    // it is drawn.
+    if (m_turnTold)
+        announceTurn();
+}
+
+void TForm1::showTurn(const quiz::Turn &turn)
+{
+    LabelKami.set("textContent", val(turn.question));
+    for (int k = 0; k < quiz::slotCount; ++k) {
+        const quiz::Slot &slot = turn.answers[k];
+        m_slots[k]["style"].call<void>("setProperty", val("top"),
+                                       val(std::to_string(slot.top) + "px"));
+        m_slots[k].set("textContent", val(toString(slot.text)));
+    }
+    m_position = turn.bar;
+    ProgressBar.set("value", val(m_position));
+}
+
+void TForm1::announceTurn()
+{
+    // The question, then the answers in slot order, a line each; a polite
+    // live region has screen readers say it once they are done speaking.
+    std::u16string text = LabelKami["textContent"].as<std::u16string>();
+    for (const val &slot : m_slots)
+        text += u'\n' + slot["textContent"].as<std::u16string>();
+    m_announcer.set("textContent", val(text));
+    m_turnTold = true;
+}
+
+void TForm1::focused()
+{
+    if (!m_turnTold && !Form1["hidden"].as<bool>())
+        announceTurn();
+}
+
+void TForm1::TimerGameTimer()
+{
+    // The bar's position lives here as on the desktop, where the bar keeps
+    // it; the element shows it.
+    m_position = quiz::answerbar::ticked(m_position);
+    ProgressBar.set("value", val(m_position));
+}
+
+void TForm1::startTimer()
+{
+    m_timer = static_cast<int>(emscripten_set_interval(&onTick, 100, nullptr));
+}
+
+void TForm1::Button1Click()
+{
+    emscripten_clear_interval(m_timer);
+    m_timer = 0;
+    closeMenus();
+    // An installed app's window closes, where the browser allows it; a tab
+    // the user opened cannot be closed by its page, so the page says the
+    // quiz has ended and offers to start again.
+    const val window = val::global("window");
+    if (window.call<val>("matchMedia", val("(display-mode: standalone)"))["matches"].as<bool>())
+        window.call<void>("close");
+    Form1.set("hidden", val(true));
+    m_ended.set("hidden", val(false));
+    byId(m_document, "again").call<void>("focus");
+}
+
+void TForm1::startAgain()
+{
+    m_ended.set("hidden", val(true));
+    Form1.set("hidden", val(false));
+    ButtonNX.call<void>("focus");
+    startTimer();
+    m_turnTold = false;
+    FormCreate();
+    announceTurn();
+}
+
+void TForm1::pressPlayerButton()
+{
+    // No medium is ever opened, so every button of the strip fails as the
+    // player does with no device; the quiz goes on behind the box.
+    m_errorBox.call<void>("showModal");
+    byId(m_document, "errorbox-ok").call<void>("focus");
+}
+
+void TForm1::closeErrorBox()
+{
+    m_errorBox.call<void>("close");
+}
+
+void TForm1::openMenu(val title, bool focusFirst)
+{
+    closeMenus();
+    m_openMenu = title;
+    title.call<void>("setAttribute", val("aria-expanded"), val("true"));
+    val items = byId(m_document, (title["id"].as<std::string>() + "-items").c_str());
+    if (items.isNull()) {
+        title.call<void>("focus");
+        return;
+    }
+    items.set("hidden", val(false));
+    if (focusFirst)
+        items["firstElementChild"].call<void>("focus");
+    else
+        title.call<void>("focus");
+}
+
+void TForm1::closeMenus()
+{
+    if (m_openMenu.isNull())
+        return;
+    val title = m_openMenu;
+    m_openMenu = val::null();
+    title.call<void>("setAttribute", val("aria-expanded"), val("false"));
+    val items = byId(m_document, (title["id"].as<std::string>() + "-items").c_str());
+    if (!items.isNull())
+        items.set("hidden", val(true));
+    // The focus leaves the menus for where it is when the window becomes
+    // active.
+    if (byId(m_document, "MainMenu1").call<bool>("contains", m_document["activeElement"]))
+        ButtonNX.call<void>("focus");
+}
+
+void TForm1::menuClicked(val event)
+{
+    // A click on a menu's title opens or closes it; on an item, it closes
+    // the menu and does nothing else, as no item has an action.
+    const val button = event["target"].call<val>("closest", val("button"));
+    if (button.isNull())
+        return;
+    event.call<void>("stopPropagation");
+    const bool isTitle = button["parentElement"]["className"].as<std::string>() == "menu";
+    if (isTitle && !m_openMenu.isNull() && m_openMenu["id"].strictlyEquals(button["id"]))
+        closeMenus();
+    else if (isTitle)
+        openMenu(button, false);
+    else
+        closeMenus();
+}
+
+void TForm1::pageClicked(val)
+{
+    closeMenus();
+}
+
+void TForm1::movePlayerFocus(int step)
+{
+    const val players = m_document.call<val>("querySelectorAll", val("#MediaPlayer1 .player"));
+    const int count = players["length"].as<int>();
+    int current = 0;
+    for (int i = 0; i < count; ++i)
+        if (players[i].strictlyEquals(m_document["activeElement"]))
+            current = i;
+    const int next = (current + step + count) % count;
+    for (int i = 0; i < count; ++i)
+        players[i].set("tabIndex", val(i == next ? 0 : -1));
+    players[next].call<void>("focus");
+}
+
+void TForm1::keyDown(val event)
+{
+    if (m_errorBox["open"].as<bool>() || !m_ended["hidden"].as<bool>())
+        return;
+    const std::string code = event["code"].as<std::string>();
+    const bool alt = event["altKey"].as<bool>();
+    const val active = m_document["activeElement"];
+
+    // Alt with a menu's key opens it; in an open menu, an item's key
+    // chooses the item, which does nothing but close the menu.
+    if (alt) {
+        const val title = m_document.call<val>(
+            "querySelector", val("#MainMenu1 > .menu > button[data-key=\"" + code + "\"]"));
+        if (!title.isNull()) {
+            event.call<void>("preventDefault");
+            openMenu(title, true);
+        }
+        return;
+    }
+    if (!m_openMenu.isNull()) {
+        val items
+            = byId(m_document, (m_openMenu["id"].as<std::string>() + "-items").c_str());
+        if (code == "Escape") {
+            event.call<void>("preventDefault");
+            closeMenus();
+        } else if (!items.isNull() && (code == "ArrowDown" || code == "ArrowUp")) {
+            event.call<void>("preventDefault");
+            val next = code == "ArrowDown" ? active["nextElementSibling"]
+                                           : active["previousElementSibling"];
+            if (next.isNull() || !active["parentElement"].strictlyEquals(items))
+                next = code == "ArrowDown" ? items["firstElementChild"]
+                                           : items["lastElementChild"];
+            next.call<void>("focus");
+        } else if (!items.isNull()
+                   && !items.call<val>("querySelector",
+                                       val("button[data-key=\"" + code + "\"]"))
+                           .isNull()) {
+            event.call<void>("preventDefault");
+            closeMenus();
+        }
+        return;
+    }
+    // The strip is one stop of the tab order; the arrows move among its
+    // buttons.
+    if (active["parentElement"]["id"].as<std::string>() == "MediaPlayer1") {
+        if (code == "ArrowLeft" || code == "ArrowUp") {
+            event.call<void>("preventDefault");
+            movePlayerFocus(-1);
+        } else if (code == "ArrowRight" || code == "ArrowDown") {
+            event.call<void>("preventDefault");
+            movePlayerFocus(1);
+        }
+    }
+}
+
+void TForm1::fitToViewport()
+{
+    // The whole window, menu bar included, scaled to the viewport without
+    // cropping, and centred.
+    const val window = val::global("window");
+    const double width = window["innerWidth"].as<double>();
+    const double height = window["innerHeight"].as<double>();
+    const double menuHeight = byId(m_document, "MainMenu1")["offsetHeight"].as<double>();
+    const double scale
+        = std::min(width / clientWidth, height / (clientHeight + menuHeight));
+    val style = Form1["style"];
+    style.call<void>("setProperty", val("--scale"), val(std::to_string(scale)));
+    style.call<void>("setProperty", val("--left"),
+                     val(std::to_string((width - clientWidth * scale) / 2) + "px"));
+    style.call<void>("setProperty", val("--top"),
+                     val(std::to_string((height - (clientHeight + menuHeight) * scale) / 2)
+                         + "px"));
+}
