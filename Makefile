@@ -16,7 +16,7 @@ RELEASE ?= trixie
 # Configures a build tree the first time: $(call configure,DIR,CMAKE FLAGS)
 configure = test -f $(1)/CMakeCache.txt || cmake -S . -B $(1) $(2)
 
-.PHONY: all run test test-sanitize test-reproducible test-clean-install test-release bench deps \
+.PHONY: all run test test-sanitize test-reproducible test-clean-install test-release bench bench-web deps \
 	build install package screenshot windows test-windows web test-web clean
 
 all: build
@@ -47,6 +47,11 @@ bench: deps
 	@$(call configure,$(RELEASE_BUILD),-DCMAKE_BUILD_TYPE=Release -DKOTONAMI_BENCH=ON -DBUILD_TESTING=OFF)
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 	bench/run $(RELEASE_BUILD)
+	@echo "(the web page's figures: make bench-web)"
+
+# What the web page costs in headless Chromium, beside a static floor.
+bench-web: web
+	bench/web.py $(WEB_BUILD)/site
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
