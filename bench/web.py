@@ -12,18 +12,18 @@ browser's cache). It prints the bytes the server sent on the first visit,
 the time from navigation to the first frame with the question drawn (the
 question's element timing), cold and warm, and the page's memory.
 """
-import functools
-import http.server
 import os
 import re
 import shutil
 import statistics
 import sys
 import tempfile
-import threading
 import time
 
 from selenium import webdriver
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+from siteserver import SiteHandler, serve  # noqa: E402
 
 SITE = os.path.abspath(sys.argv[1])
 RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 5
@@ -49,17 +49,8 @@ with open(os.path.join(work, "site", "floor.html"), "w", encoding="utf-8") as f:
 sent = [0]
 
 
-class Site(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {
-        **http.server.SimpleHTTPRequestHandler.extensions_map,
-        ".wasm": "application/wasm",
-        ".js": "text/javascript",
-        ".webmanifest": "application/manifest+json",
-        ".woff2": "font/woff2",
-    }
-
-    def log_message(self, *args):
-        pass
+class Site(SiteHandler):
+    """Counts the bytes of the files it sends."""
 
     def copyfile(self, source, outputfile):
         data = source.read()
@@ -67,10 +58,7 @@ class Site(http.server.SimpleHTTPRequestHandler):
         outputfile.write(data)
 
 
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
-                                         functools.partial(Site, directory=os.path.join(work, "site")))
-threading.Thread(target=server.serve_forever, daemon=True).start()
-origin = f"http://127.0.0.1:{server.server_port}"
+server, origin = serve(os.path.join(work, "site"), Site)
 
 
 def browser():

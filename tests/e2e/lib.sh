@@ -326,6 +326,19 @@ MEASURED
     [ "$background" = "$2" ] || fail "the panel of $2 shows mostly $background"
 }
 
+# Whether a screenshot shows a panel in its colour with dark text on it: the
+# question drawn, where the test cannot ask the window itself.
+panel_has_text() { # screenshot #RRGGBB
+    read -r x y w h _ <<MEASURED
+$("$e2e_dir/pixels.py" box "$1" "$2")
+MEASURED
+    [ -n "$x" ] || return 1
+    read -r _ _ dark <<MEASURED
+$("$e2e_dir/pixels.py" contrast "$1" "$x" "$y" "$w" "$h")
+MEASURED
+    at_least "$dark" 3
+}
+
 # Whether a contrast ratio is at least the least allowed.
 at_least() { # ratio least
     awk -v r="$1" -v least="$2" 'BEGIN { exit !(r >= least) }'

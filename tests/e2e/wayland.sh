@@ -37,16 +37,7 @@ echo "scale $scale: a legal turn, and 次の歌 drew a new legal one"
 # dark text on them: the new question's frame is drawn.
 panels_drawn() {
     screenshot
-    for colour in '#FEF1D3' '#BBD2C6'; do
-        read -r x y w h _ <<MEASURED
-$("$e2e_dir/pixels.py" box "$shot" "$colour")
-MEASURED
-        [ -n "$x" ] || return 1
-        read -r _ _ dark <<MEASURED
-$("$e2e_dir/pixels.py" contrast "$shot" "$x" "$y" "$w" "$h")
-MEASURED
-        at_least "$dark" 3 || return 1
-    done
+    panel_has_text "$shot" '#FEF1D3' && panel_has_text "$shot" '#BBD2C6'
 }
 wait_for "scale $scale: the panels were not drawn with text on them" panels_drawn
 

@@ -1,4 +1,5 @@
 // Unit tests of the question turn and of how its three numbers are drawn.
+#include "chisquare.h"
 #include "randomsource.h"
 #include "turn.h"
 
@@ -248,16 +249,6 @@ void TestTurn::drawsAreUniform()
     }
 
     // Critical values at p = 0.001 for 99, 24 and 7 degrees of freedom.
-    const auto chiSquare = [](const std::vector<int> &counts, int first, int last) {
-        double total = 0;
-        for (int v = first; v <= last; ++v)
-            total += counts[v];
-        const double expected = total / (last - first + 1);
-        double sum = 0;
-        for (int v = first; v <= last; ++v)
-            sum += (counts[v] - expected) * (counts[v] - expected) / expected;
-        return sum;
-    };
     QVERIFY2(chiSquare(poems, 1, 100) < 148.2, "poem");
     QVERIFY2(chiSquare(early, 21, 45) < 51.2, "base, poems 1 to 24");
     QVERIFY2(chiSquare(late, 4, 28) < 51.2, "base, poems 25 to 100");

@@ -2,6 +2,7 @@
 // table, every turn there can be, the bar and the draws, as the native unit
 // tests check them. Plain C++, since the page links no test framework.
 #include "answerbar.h"
+#include "chisquare.h"
 #include "randomsource.h"
 #include "turn.h"
 #include "uta.h"
@@ -130,16 +131,6 @@ void draws()
         ++(poem <= 24 ? early : late)[base];
     }
     check(inRange, "every draw lies in its range");
-    const auto chiSquare = [](const std::vector<int> &counts, int first, int last) {
-        double total = 0;
-        for (int v = first; v <= last; ++v)
-            total += counts[v];
-        const double expected = total / (last - first + 1);
-        double sum = 0;
-        for (int v = first; v <= last; ++v)
-            sum += (counts[v] - expected) * (counts[v] - expected) / expected;
-        return sum;
-    };
     // Critical values at p = 0.001 for 99, 24 and 7 degrees of freedom.
     check(chiSquare(poems, 1, 100) < 148.23, "the poem is drawn uniformly");
     check(chiSquare(early, 21, 45) < 51.18 && chiSquare(late, 4, 28) < 51.18,

@@ -14,14 +14,10 @@ TURNCHECK is the command that tells a legal turn (run by node). Pictures
 at an iPad's two viewports and a phone's, light and dark, go to
 SCREENSHOTS if given.
 """
-import functools
 import glob
-import http.server
-import json
 import os
 import subprocess
 import sys
-import threading
 import time
 import traceback
 
@@ -32,6 +28,7 @@ from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from siteserver import SiteHandler, serve
 
 ENGINE, SITE, TURNCHECK = sys.argv[1], sys.argv[2], sys.argv[3]
 SHOTS = sys.argv[4] if len(sys.argv) > 4 else None
@@ -85,18 +82,7 @@ PLAYERS = ["再生", "一時停止", "停止", "次へ", "前へ", "コマ送り
 # ---- A server of the test's own ----
 
 
-class Site(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {
-        **http.server.SimpleHTTPRequestHandler.extensions_map,
-        ".wasm": "application/wasm",
-        ".js": "text/javascript",
-        ".webmanifest": "application/manifest+json",
-        ".woff2": "font/woff2",
-    }
-
-    def log_message(self, *args):
-        pass
-
+class Site(SiteHandler):
     def do_GET(self):
         # A frame of a given size around the page, for viewports smaller
         # than a browser's window can be; not part of the site.
@@ -114,9 +100,7 @@ class Site(http.server.SimpleHTTPRequestHandler):
         super().do_GET()
 
 
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Site, directory=SITE))
-threading.Thread(target=server.serve_forever, daemon=True).start()
-ORIGIN = f"http://127.0.0.1:{server.server_port}"
+server, ORIGIN = serve(SITE, Site)
 
 # ---- The browser ----
 

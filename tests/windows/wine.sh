@@ -54,14 +54,7 @@ start_under_wine() { # command [arg...]
     # Drawn: the panel's colour is on the screen, with dark text on it.
     panel_shown() {
         import -window root "$shot" 2>/dev/null
-        read -r x y w h _ <<MEASURED
-$("$e2e_dir/pixels.py" box "$shot" '#FEF1D3')
-MEASURED
-        [ -n "$x" ] || return 1
-        read -r _ _ dark <<MEASURED
-$("$e2e_dir/pixels.py" contrast "$shot" "$x" "$y" "$w" "$h")
-MEASURED
-        at_least "$dark" 3
+        panel_has_text "$shot" '#FEF1D3'
     }
     wait_seconds=30 wait_for "the question panel was not drawn with text on it within 30 s" panel_shown
     measure_panel "$shot" '#FEF1D3'
