@@ -547,8 +547,11 @@ def fits_every_viewport():
             if frame is None:
                 driver.save_screenshot(path)
             else:
+                # The frame stands at the top left of the page around it.
                 driver.switch_to.default_content()
-                frame.screenshot(path)
+                driver.save_screenshot(path)
+                subprocess.run(["convert", path, "-crop", f"{width}x{height}+0+0", "+repage", path],
+                               check=True)
             if ENGINE == "chromium":
                 driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
                     "features": [{"name": "prefers-color-scheme", "value": "dark"}]})
