@@ -173,6 +173,12 @@ wait_until() { # command [arg...]
 
 program_ended() { gone "$pid"; }
 
+# How long a starting program may take to show its window, be on the bus and
+# draw: ten seconds, or what the suite's run sets (built with the sanitizers,
+# whose full unwinder makes a start several times slower). A program that
+# dies fails the wait at once.
+start_seconds=${E2E_START_SECONDS:-10}
+
 # What the program said, told at the end once it is stopped.
 at_exit 'for said in "$e2e_tmp"/program.*.err; do
     [ ! -s "$said" ] || sed "s/^/program: /" "$said" >&2
@@ -224,7 +230,7 @@ window_shown() {
 # the window is expected that many times larger.
 start_program() {
     launch "$@"
-    wait_for "no window titled Form1 appeared within 10 s" window_shown
+    wait_seconds=$start_seconds wait_for "no window titled Form1 appeared within $start_seconds s" window_shown
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     width=$(awk "BEGIN { printf \"%d\", 834 * ${scale:-1} + 0.5 }")
     [ "$WIDTH" -eq "$width" ] || fail "window width $WIDTH, not $width"
@@ -255,7 +261,8 @@ window_drawn() {
 
 # Waits for the window's first question to be drawn.
 wait_drawn() {
-    wait_for "the window drew no question on its panel within ${wait_seconds:-10} s" window_drawn
+    wait_seconds=$start_seconds wait_for \
+        "the window drew no question on its panel within $start_seconds s" window_drawn
 }
 
 # A fingerprint of what the window shows in a client-area rectangle.
@@ -305,7 +312,8 @@ expect_legal_turn() {
 
 # Waits for the window on the accessibility bus.
 wait_for_bus() {
-    wait_for "no window Form1 appeared on the accessibility bus within 10 s" window_on_bus
+    wait_seconds=$start_seconds wait_for \
+        "no window Form1 appeared on the accessibility bus within $start_seconds s" window_on_bus
 }
 window_on_bus() {
     fail_if_ended
