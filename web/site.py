@@ -121,6 +121,10 @@ def faces(site, page, brush_texts):
         options.name_languages = ["*"]
         options.layout_features = ["*"]
         options.recalc_timestamp = False
+        # The brush face's grid-fitting table holds more than it should,
+        # which newer fontTools refuses; it tells a rasteriser at which
+        # sizes to hint, which a browser decides for itself.
+        options.drop_tables += ["gasp"]
         subsetter = subset.Subsetter(options)
         subsetter.populate(text=wanted[face])
         subsetter.subset(font)
