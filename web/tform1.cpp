@@ -3,10 +3,9 @@
 #include "answerbar.h"
 #include "turn.h"
 
+#include <algorithm>
 #include <emscripten/bind.h>
 #include <emscripten/eventloop.h>
-
-#include <algorithm>
 #include <string>
 
 using emscripten::val;
@@ -333,8 +332,7 @@ void TForm1::keyDown(val event)
         return;
     }
     if (!m_openMenu.isNull()) {
-        val items
-            = byId(m_document, (m_openMenu["id"].as<std::string>() + "-items").c_str());
+        val items = byId(m_document, (m_openMenu["id"].as<std::string>() + "-items").c_str());
         if (code == "Escape") {
             event.call<void>("preventDefault");
             closeMenus();
@@ -343,12 +341,10 @@ void TForm1::keyDown(val event)
             val next = code == "ArrowDown" ? active["nextElementSibling"]
                                            : active["previousElementSibling"];
             if (next.isNull() || !active["parentElement"].strictlyEquals(items))
-                next = code == "ArrowDown" ? items["firstElementChild"]
-                                           : items["lastElementChild"];
+                next = code == "ArrowDown" ? items["firstElementChild"] : items["lastElementChild"];
             next.call<void>("focus");
         } else if (!items.isNull()
-                   && !items.call<val>("querySelector",
-                                       val("button[data-key=\"" + code + "\"]"))
+                   && !items.call<val>("querySelector", val("button[data-key=\"" + code + "\"]"))
                            .isNull()) {
             event.call<void>("preventDefault");
             closeMenus();
@@ -376,13 +372,12 @@ void TForm1::fitToViewport()
     const double width = window["innerWidth"].as<double>();
     const double height = window["innerHeight"].as<double>();
     const double menuHeight = byId(m_document, "MainMenu1")["offsetHeight"].as<double>();
-    const double scale
-        = std::min(width / clientWidth, height / (clientHeight + menuHeight));
+    const double scale = std::min(width / clientWidth, height / (clientHeight + menuHeight));
     val style = Form1["style"];
     style.call<void>("setProperty", val("--scale"), val(std::to_string(scale)));
     style.call<void>("setProperty", val("--left"),
                      val(std::to_string((width - clientWidth * scale) / 2) + "px"));
-    style.call<void>("setProperty", val("--top"),
-                     val(std::to_string((height - (clientHeight + menuHeight) * scale) / 2)
-                         + "px"));
+    style.call<void>(
+        "setProperty", val("--top"),
+        val(std::to_string((height - (clientHeight + menuHeight) * scale) / 2) + "px"));
 }

@@ -5,7 +5,6 @@
 #include "randomsource.h"
 
 #include <emscripten/val.h>
-
 #include <vector>
 
 namespace quiz {

@@ -49,8 +49,8 @@ void table()
             hash = (hash ^ c) * 0x100000001b3u;
         hash = (hash ^ 0u) * 0x100000001b3u;
         const auto spaces = std::count(entry.begin(), entry.end(), u'\u3000');
-        shaped = shaped && spaces == (i % 2 == 1 || i == 130 ? 3 : 2)
-            && entry.back() == u'\u3000' && seen.insert(entry).second;
+        shaped = shaped && spaces == (i % 2 == 1 || i == 130 ? 3 : 2) && entry.back() == u'\u3000'
+            && seen.insert(entry).second;
     }
     check(characters == 3225, "the table holds 3225 characters");
     check(hash == 0xcaa3b14e7fd29317u, "the table's fingerprint");
@@ -72,7 +72,8 @@ void everyTurn()
         for (int Simo = range.first; Simo <= range.last; Simo += 2) {
             for (int Kesi = 1; Kesi <= slotCount; ++Kesi) {
                 const Turn turn = makeTurn(RandKami, Simo, Kesi);
-                bool ok = turn.question == std::u16string(questionPrefix) + std::u16string(uta(ans - 1))
+                bool ok
+                    = turn.question == std::u16string(questionPrefix) + std::u16string(uta(ans - 1))
                     && turn.bar == 1;
                 for (int k = 1; k <= slotCount; ++k) {
                     const Slot &slot = turn.answers[k - 1];
@@ -89,7 +90,9 @@ void everyTurn()
         }
     }
     check(turns == 100 * 25 * 8, "every poem, base and slot is a turn");
-    check(legal, "each turn: the question, the answers from the middle out, the right one in its slot, the bar at 1",
+    check(legal,
+          "each turn: the question, the answers from the middle out, the right one in its slot, "
+          "the bar at 1",
           where);
     check(simoRange(48).first == 42 && simoRange(50).first == 8,
           "poem 24 takes its wrong answers from 18 to 49, poem 25 from 1 to 32");
