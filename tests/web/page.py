@@ -260,7 +260,9 @@ def loads_without_errors():
     expect(js("return document.title") == "Form1", f"title {js('return document.title')}")
     expect(js("return document.documentElement.lang") == "ja", "the page's language is not ja")
     expect_legal_turn()
-    expect(bar() <= 20, f"the bar stands at {bar()} on a fresh page")
+    # The bar runs from the first question on.
+    at = bar()
+    wait_until(lambda: bar() > at or bar() == 100, f"the bar stood still at {at}")
     if ENGINE == "chromium":
         errors = [entry for entry in driver.get_log("browser") if entry["level"] == "SEVERE"]
         expect(not errors, f"console errors: {errors}")
@@ -384,6 +386,22 @@ def space_click_and_tap_each_draw_a_legal_turn():
         press_until_new(press, f"{name} on 次の歌 drew no new question")
         expect(bar() <= 20, f"the bar stands at {bar()} just after {name}")
         expect_legal_turn()
+
+
+@case
+def tab_goes_from_next_to_quit_to_the_strip():
+    element("ButtonNX").click()
+    order = []
+    for _ in range(2):
+        driver.switch_to.active_element.send_keys(Keys.TAB)
+        order.append(js("const a = document.activeElement;"
+                        "return a.id || a.parentElement.id + ':' + a.getAttribute('aria-label')"))
+    expect(order == ["Button1", "MediaPlayer1:再生"], f"Tab from 次の歌 goes to {order}")
+    # The arrows move among the strip's buttons, which stay one stop.
+    driver.switch_to.active_element.send_keys(Keys.ARROW_RIGHT)
+    expect(js("return document.activeElement.getAttribute('aria-label')") == "一時停止",
+           "the right arrow did not move along the strip")
+    element("ButtonNX").click()
 
 
 @case
