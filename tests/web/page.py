@@ -15,6 +15,7 @@ at an iPad's two viewports and a phone's, light and dark, go to
 SCREENSHOTS if given.
 """
 import glob
+import inspect
 import os
 import subprocess
 import sys
@@ -28,6 +29,7 @@ from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+import selenium.webdriver.webkitgtk.service  # noqa: F401, for webdriver.webkitgtk.service
 from siteserver import SiteHandler, serve
 
 ENGINE, SITE, TURNCHECK = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -126,6 +128,11 @@ def webkit():
     options.binary_location = sorted(browsers)[-1]
     options.add_argument("--automation")
     options.add_argument("--geometry=1280x900")
+    # Selenium takes the driver's path as a service from 4.10 on (Debian
+    # 13), and as an argument before (Debian 12).
+    if "service" in inspect.signature(webdriver.WebKitGTK.__init__).parameters:
+        service = webdriver.webkitgtk.service.Service(executable_path="WebKitWebDriver")
+        return webdriver.WebKitGTK(service=service, options=options)
     return webdriver.WebKitGTK(executable_path="WebKitWebDriver", options=options)
 
 
