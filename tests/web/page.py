@@ -17,6 +17,7 @@ SCREENSHOTS if given.
 import glob
 import inspect
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -128,12 +129,15 @@ def webkit():
     options.binary_location = sorted(browsers)[-1]
     options.add_argument("--automation")
     options.add_argument("--geometry=1280x900")
-    # Selenium takes the driver's path as a service from 4.10 on (Debian
+    driver_path = shutil.which("WebKitWebDriver")
+    if not driver_path:
+        raise SystemExit("page.py: no WebKitWebDriver")
+    # Selenium takes the driver's full path as a service from 4.10 on (Debian
     # 13), and as an argument before (Debian 12).
     if "service" in inspect.signature(webdriver.WebKitGTK.__init__).parameters:
-        service = webdriver.webkitgtk.service.Service(executable_path="WebKitWebDriver")
+        service = webdriver.webkitgtk.service.Service(executable_path=driver_path)
         return webdriver.WebKitGTK(service=service, options=options)
-    return webdriver.WebKitGTK(executable_path="WebKitWebDriver", options=options)
+    return webdriver.WebKitGTK(executable_path=driver_path, options=options)
 
 
 driver = chromium() if ENGINE == "chromium" else webkit()
