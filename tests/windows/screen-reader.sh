@@ -21,13 +21,14 @@ unzip_program "$build"
 new_prefix screen-reader
 
 # The program, with Wine's log of UI Automation on its standard error,
-# until its question is drawn and it has the focus.
-start_under_wine env WINEDEBUG=-all,fixme+uiautomation wine "$program"
-focused() { [ "$(xdotool getwindowfocus)" = "$wid" ]; }
-wait_for "the window did not take the focus" focused
+# until its window is up. (The root this runs in has no ImageMagick to see
+# the question drawn, and Wine with no window manager tells X no focus.)
+launch env WINEDEBUG=-all,fixme+uiautomation wine "$program"
+wait_seconds=30 wait_for "no window titled Form1 appeared within 30 s" window_shown
 raised() { grep -c 'UiaRaiseNotificationEvent' "$program_errors" || true; }
-# Nothing is handed on while no client has asked: not on showing, not on
-# the focus, nor in the two seconds after both, by the clock.
+# Nothing is handed on while no client has asked: not on showing, nor in
+# the two seconds after, watched by the clock (a check that nothing
+# happens needs a time; it starts once the window is up).
 began=$(date +%s%N)
 while [ $(($(date +%s%N) - began)) -lt 2000000000 ]; do
     [ "$(raised)" -eq 0 ] || fail "a turn was handed on before any screen reader asked"
