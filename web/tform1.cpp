@@ -225,8 +225,8 @@ void TForm1::startAgain()
     Form1.set("hidden", val(false));
     ButtonNX.call<void>("focus");
     startTimer();
-    m_turnTold = false;
-    FormCreate();
+    // The same run goes on: its random source is seeded already.
+    showTurn(quiz::drawTurn(m_random));
     announceTurn();
 }
 
@@ -243,12 +243,19 @@ void TForm1::closeErrorBox()
     m_errorBox.call<void>("close");
 }
 
+val TForm1::menuItems(const val &title) const
+{
+    // A menu's items stand in the element named after its title; a title
+    // with none (画面モード) gives null.
+    return byId(m_document, (title["id"].as<std::string>() + "-items").c_str());
+}
+
 void TForm1::openMenu(val title, bool focusFirst)
 {
     closeMenus();
     m_openMenu = title;
     title.call<void>("setAttribute", val("aria-expanded"), val("true"));
-    val items = byId(m_document, (title["id"].as<std::string>() + "-items").c_str());
+    val items = menuItems(title);
     if (items.isNull()) {
         title.call<void>("focus");
         return;
@@ -267,7 +274,7 @@ void TForm1::closeMenus()
     val title = m_openMenu;
     m_openMenu = val::null();
     title.call<void>("setAttribute", val("aria-expanded"), val("false"));
-    val items = byId(m_document, (title["id"].as<std::string>() + "-items").c_str());
+    val items = menuItems(title);
     if (!items.isNull())
         items.set("hidden", val(true));
     // The focus leaves the menus for where it is when the window becomes
@@ -332,7 +339,7 @@ void TForm1::keyDown(val event)
         return;
     }
     if (!m_openMenu.isNull()) {
-        val items = byId(m_document, (m_openMenu["id"].as<std::string>() + "-items").c_str());
+        val items = menuItems(m_openMenu);
         if (code == "Escape") {
             event.call<void>("preventDefault");
             closeMenus();

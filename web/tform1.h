@@ -43,6 +43,7 @@ private:
     void showTurn(const quiz::Turn &turn);
     void announceTurn();
     void startTimer();
+    emscripten::val menuItems(const emscripten::val &title) const;
     void openMenu(emscripten::val title, bool focusFirst);
     void closeMenus();
     void movePlayerFocus(int step);
