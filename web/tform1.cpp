@@ -19,6 +19,27 @@ TForm1 *form = nullptr;
 constexpr double clientWidth = 834;
 constexpr double clientHeight = 692;
 
+// The window as it is draws the answers at 21 px; where fitting it to the
+// screen would draw them under 16, a compact arrangement is used instead.
+constexpr double answerSize = 21;
+constexpr double smallestAnswerSize = 16;
+
+// The compact arrangements' sizes at scale 1, menu bar included, as the
+// style sheet lays them out.
+struct Arrangement
+{
+    const char *className;
+    double width;
+    double height;
+};
+constexpr Arrangement upright { "compact upright", 360, 540 };
+constexpr Arrangement sideways { "compact sideways", 640, 320 };
+
+double pixels(const val &length)
+{
+    return val::global("parseFloat")(length).as<double>();
+}
+
 val byId(const val &document, const char *id)
 {
     return document.call<val>("getElementById", val(id));
@@ -165,8 +186,8 @@ void TForm1::showTurn(const quiz::Turn &turn)
     LabelKami.set("textContent", val(turn.question));
     for (int k = 0; k < quiz::slotCount; ++k) {
         const quiz::Slot &slot = turn.answers[k];
-        m_slots[k]["style"].call<void>("setProperty", val("top"),
-                                       val(std::to_string(slot.top) + "px"));
+        // The arrangement in use maps the top to its own spacing.
+        m_slots[k]["style"].call<void>("setProperty", val("--slot-top"), val(std::to_string(slot.top)));
         m_slots[k].set("textContent", val(toString(slot.text)));
     }
     m_position = turn.bar;
@@ -373,18 +394,39 @@ void TForm1::keyDown(val event)
 
 void TForm1::fitToViewport()
 {
-    // The whole window, menu bar included, scaled to the viewport without
-    // cropping, and centred.
-    const val window = val::global("window");
-    const double width = window["innerWidth"].as<double>();
-    const double height = window["innerHeight"].as<double>();
+    // The space the screen really shows: the layout viewport, which a
+    // pinch zoom leaves as it is, less the insets of a notch or a home
+    // indicator, which the body's padding holds.
+    const val root = m_document["documentElement"];
+    const val body = m_document["body"];
+    const val inset = val::global("window").call<val>("getComputedStyle", body);
+    const double left = pixels(inset["paddingLeft"]);
+    const double top = pixels(inset["paddingTop"]);
+    const double width = root["clientWidth"].as<double>() - left - pixels(inset["paddingRight"]);
+    const double height = root["clientHeight"].as<double>() - top - pixels(inset["paddingBottom"]);
+
+    // The whole window, menu bar included, scaled without cropping, where
+    // that keeps the answers legible; otherwise the compact arrangement
+    // that the screen shows larger.
     const double menuHeight = byId(m_document, "MainMenu1")["offsetHeight"].as<double>();
-    const double scale = std::min(width / clientWidth, height / (clientHeight + menuHeight));
+    const char *className = "";
+    double boxWidth = clientWidth;
+    double boxHeight = clientHeight + menuHeight;
+    double scale = std::min(width / boxWidth, height / boxHeight);
+    if (scale * answerSize < smallestAnswerSize) {
+        const double uprightScale = std::min(width / upright.width, height / upright.height);
+        const double sidewaysScale = std::min(width / sideways.width, height / sideways.height);
+        const Arrangement &best = uprightScale >= sidewaysScale ? upright : sideways;
+        className = best.className;
+        boxWidth = best.width;
+        boxHeight = best.height;
+        scale = std::max(uprightScale, sidewaysScale);
+    }
+    Form1.set("className", val(className));
     val style = Form1["style"];
     style.call<void>("setProperty", val("--scale"), val(std::to_string(scale)));
     style.call<void>("setProperty", val("--left"),
-                     val(std::to_string((width - clientWidth * scale) / 2) + "px"));
-    style.call<void>(
-        "setProperty", val("--top"),
-        val(std::to_string((height - (clientHeight + menuHeight) * scale) / 2) + "px"));
+                     val(std::to_string(left + (width - boxWidth * scale) / 2) + "px"));
+    style.call<void>("setProperty", val("--top"),
+                     val(std::to_string(top + (height - boxHeight * scale) / 2) + "px"));
 }

@@ -7,12 +7,15 @@ and stays full; the strip's error box closes on OK; the menus open and do
 nothing; "終了" ends the quiz and it can start again; screen readers are
 handed every control's name and each turn once; it keeps working offline
 once loaded; it stores nothing but its own cache and asks no one else.
+Where the window as it is would draw the answers too small (a phone held
+either way, in Chromium's phone layout, or a narrow window), the page is
+arranged compactly, whole and legible, with buttons a thumb can tap.
 
     page.py chromium|webkit SITE TURNCHECK [SCREENSHOTS]
 
 TURNCHECK is the command that tells a legal turn (run by node). Pictures
-at an iPad's two viewports and a phone's, light and dark, go to
-SCREENSHOTS if given.
+at an iPad's two viewports and a laptop's, and of a phone held either
+way, light and dark, go to SCREENSHOTS if given.
 """
 import glob
 import inspect
@@ -195,12 +198,15 @@ def element(ident):
 
 
 def turn():
-    """The question, then "TOP<tab>TEXT" for each slot, as the page shows it."""
+    """The question, then "TOP<tab>TEXT" for each slot, as the page shows it:
+    the top is the one the turn gave, which each arrangement maps to its
+    own spacing."""
     return js("""
         const lines = [document.getElementById("LabelKami").textContent];
         for (let k = 1; k <= 8; ++k) {
             const slot = document.getElementById("LabelSimo" + k);
-            lines.push(slot.offsetTop + "\\t" + slot.textContent);
+            const top = getComputedStyle(slot).getPropertyValue("--slot-top").trim();
+            lines.push(top + "\\t" + slot.textContent);
         }
         return lines.join("\\n");""")
 
@@ -279,8 +285,9 @@ def loads_without_errors():
         expect(not errors, f"console errors: {errors}")
 
 
-@case
-def holds_the_window_layout():
+def layout_problems():
+    """Where the window differs from its layout, in the layout's own CSS
+    pixels (whatever its scale on screen): a list of what is wrong."""
     boxes = js("""
         const box = (e) => {
             let left = 0, top = 0;
@@ -294,16 +301,38 @@ def holds_the_window_layout():
         const out = {};
         for (const id of arguments[0]) out[id] = box(document.getElementById(id));
         return out;""", list(BOXES) + list(LABELS))
+    problems = []
     for ident, want in BOXES.items():
-        expect(tuple(boxes[ident]) == want, f"{ident} stands at {boxes[ident]}, not {list(want)}")
+        if tuple(boxes[ident]) != want:
+            problems.append(f"{ident} stands at {boxes[ident]}, not {list(want)}")
     for ident, (left, top, height) in LABELS.items():
         got = boxes[ident]
         parent = {"LabelKami": "Panel1"}.get(ident, "PanelAns" if ident.startswith("LabelSimo") else None)
         if parent:  # in the panel's own coordinates
             got = [got[0] - boxes[parent][0], got[1] - boxes[parent][1]] + got[2:]
-        expect((got[0], got[1], got[3]) == (left, top, height),
-               f"{ident} stands at {got[0]},{got[1]}, {got[3]} high, not {left},{top}, {height} high")
-        expect(got[2] > 0, f"{ident} has no width")
+        if (got[0], got[1], got[3]) != (left, top, height):
+            problems.append(f"{ident} stands at {got[0]},{got[1]}, {got[3]} high, "
+                            f"not {left},{top}, {height} high")
+        if got[2] <= 0:
+            problems.append(f"{ident} has no width")
+    return problems
+
+
+def page_scrolls():
+    """How far the page can scroll, or has scrolled, either way: [] where
+    it cannot and has not."""
+    seen = js("""const root = document.documentElement, v = visualViewport;
+        return [root.scrollWidth - root.clientWidth, root.scrollHeight - root.clientHeight,
+                scrollX, scrollY, v.pageLeft, v.pageTop, innerWidth - root.clientWidth];""")
+    names = ("wider by", "taller by", "scrolled right", "scrolled down",
+             "viewport right", "viewport down", "layout wider by")
+    return [f"{name} {value}" for name, value in zip(names, seen) if abs(value) > 0.5]
+
+
+@case
+def holds_the_window_layout():
+    problems = layout_problems()
+    expect(not problems, "; ".join(problems))
     # A label sizes itself to its text; the panels cut off what reaches
     # past their edges.
     for ident in LABELS:
@@ -311,8 +340,8 @@ def holds_the_window_layout():
                     "return [e.offsetWidth, e.scrollWidth]", ident)
         expect(widths[1] <= widths[0] + 1, f"{ident} is narrower than its text: {widths}")
     for panel in ("Panel1", "PanelAns"):
-        expect(js("return getComputedStyle(document.getElementById(arguments[0])).overflow",
-                  panel) == "hidden", f"{panel} does not cut off its labels")
+        overflow = js("return getComputedStyle(document.getElementById(arguments[0])).overflow", panel)
+        expect(overflow in ("hidden", "clip"), f"{panel} does not cut off its labels")
 
 
 @case
@@ -552,42 +581,310 @@ def stores_nothing_and_asks_no_one_else():
     expect(not others, f"requests to other origins: {others}")
 
 
+def shoot(name, frame=None, size=None):
+    """Keeps a picture of the page as NAME, and in Chromium one under a
+    dark theme beside it."""
+    if not SHOTS:
+        return
+    os.makedirs(SHOTS, exist_ok=True)
+    path = os.path.join(SHOTS, f"{ENGINE}-{name}.png")
+    if frame is None:
+        driver.save_screenshot(path)
+    else:
+        # The frame stands at the top left of the page around it.
+        driver.switch_to.default_content()
+        driver.save_screenshot(path)
+        subprocess.run(["convert", path, "-crop", f"{size[0]}x{size[1]}+0+0", "+repage", path],
+                       check=True)
+        driver.switch_to.frame(frame)
+    if ENGINE == "chromium":
+        driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": "prefers-color-scheme", "value": "dark"}]})
+        driver.save_screenshot(os.path.join(SHOTS, f"{ENGINE}-{name}-dark.png"))
+        driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
+
+def fitted():
+    """Whether the window is scaled to fit without cropping: whole in view,
+    and as large as the viewport allows one way."""
+    return js("""
+        const r = document.getElementById('Form1').getBoundingClientRect();
+        const w = document.documentElement.clientWidth, h = document.documentElement.clientHeight;
+        return r.left >= -0.5 && r.top >= -0.5 && r.right <= w + 0.5 && r.bottom <= h + 0.5
+            && (Math.abs(r.width - w) < 1 || Math.abs(r.height - h) < 1);""")
+
+
 @case
-def fits_every_viewport():
+def fits_a_tablet_or_laptop_as_it_is():
     for width, height, name in ((1180, 820, "ipad-landscape"), (820, 1180, "ipad-portrait"),
-                                (390, 844, "phone")):
+                                (1366, 768, "laptop")):
         frame = set_viewport(width, height)
-        # Scaled to fit without cropping: the whole window in view, and as
-        # large as the viewport allows one way.
-        fitted = """
-            const r = document.getElementById('Form1').getBoundingClientRect();
-            return r.left >= -0.5 && r.top >= -0.5 && r.right <= innerWidth + 0.5
-                && r.bottom <= innerHeight + 0.5
-                && (Math.abs(r.width - innerWidth) < 1 || Math.abs(r.height - innerHeight) < 1);"""
-        box = """const r = document.getElementById('Form1').getBoundingClientRect();
-            return [innerWidth, innerHeight, r.left, r.top, r.right, r.bottom];"""
+        where = f"at {width} x {height}"
         try:
-            wait_until(lambda: js(fitted), "not fitted", seconds=5)
+            wait_until(fitted, "not fitted", seconds=5)
         except AssertionError:
-            raise AssertionError(f"at {width} x {height} the window is not fitted: {js(box)}")
-        if SHOTS:
-            os.makedirs(SHOTS, exist_ok=True)
-            path = os.path.join(SHOTS, f"{ENGINE}-{name}.png")
-            if frame is None:
-                driver.save_screenshot(path)
-            else:
-                # The frame stands at the top left of the page around it.
-                driver.switch_to.default_content()
-                driver.save_screenshot(path)
-                subprocess.run(["convert", path, "-crop", f"{width}x{height}+0+0", "+repage", path],
-                               check=True)
-            if ENGINE == "chromium":
-                driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
-                    "features": [{"name": "prefers-color-scheme", "value": "dark"}]})
-                driver.save_screenshot(os.path.join(SHOTS, f"{ENGINE}-{name}-dark.png"))
-                driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+            box = js("const r = document.getElementById('Form1').getBoundingClientRect();"
+                     "return [innerWidth, innerHeight, r.left, r.top, r.right, r.bottom];")
+            raise AssertionError(f"{where} the window is not fitted: {box}")
+        arrangement = js("return document.getElementById('Form1').className")
+        expect(arrangement == "", f"{where} the window is arranged {arrangement!r}, not as it is")
+        problems = layout_problems() + page_scrolls()
+        expect(not problems, f"{where}: " + "; ".join(problems))
+        shoot(name, frame, (width, height))
     driver.switch_to.default_content()
     driver.get(ORIGIN + "/")
+
+
+# What a compact arrangement must hold, read from the page: every verse's
+# size as drawn (its font size times the window's scale on screen and the
+# pinch zoom), every character of the verses inside its panel and inside
+# what the screen shows, the slots in order and evenly spaced, the bar
+# under them, the buttons' sizes, and where 次の歌 is.
+MEASURE_COMPACT = """
+    const form = document.getElementById('Form1');
+    const view = visualViewport;
+    const scale = form.getBoundingClientRect().width / form.offsetWidth;
+    const rect = (id) => document.getElementById(id).getBoundingClientRect();
+    const out = {arrangement: form.className, zoom: view.scale, sizes: {}, outside: [],
+                 tops: [], bottoms: [], buttons: {}, broken: [], view: [view.width, view.height]};
+    const ids = ['LabelKami'];
+    for (let k = 1; k <= 8; ++k) ids.push('LabelSimo' + k);
+    const range = document.createRange();
+    for (const id of ids) {
+        const label = document.getElementById(id);
+        out.sizes[id] = parseFloat(getComputedStyle(label).fontSize) * scale * view.scale;
+        const panel = label.parentElement.getBoundingClientRect();
+        const text = label.firstChild;
+        let lastTop = null;
+        for (let i = 0; text && i < text.length; ++i) {
+            range.setStart(text, i);
+            range.setEnd(text, i + 1);
+            for (const r of range.getClientRects()) {
+                if (r.width === 0) continue;
+                if (r.left < panel.left - 0.5 || r.right > panel.right + 0.5
+                    || r.top < panel.top - 0.5 || r.bottom > panel.bottom + 0.5
+                    || r.left < -0.5 || r.top < -0.5
+                    || r.right > view.width + 0.5 || r.bottom > view.height + 0.5)
+                    out.outside.push(id + '[' + i + '] ' + text.data[i]);
+            }
+            // A line of the question ends only after an ideographic space.
+            if (i > 0 && range.getClientRects().length && lastTop !== null
+                && range.getClientRects()[0].top > lastTop + 1 && text.data[i - 1] !== '\u3000')
+                out.broken.push(id + '[' + i + ']');
+            if (range.getClientRects().length) lastTop = range.getClientRects()[0].top;
+        }
+        if (id !== 'LabelKami') {
+            out.tops.push(label.getBoundingClientRect().top);
+            out.bottoms.push(label.getBoundingClientRect().bottom);
+        }
+    }
+    out.answersBottom = rect('PanelAns').bottom;
+    out.barTop = rect('ProgressBar').top;
+    for (const id of ['ButtonNX', 'Button1']) {
+        const r = rect(id);
+        out.buttons[id] = [r.width / view.scale, r.height / view.scale, r.left, r.top, r.right, r.bottom];
+    }
+    return out;"""
+
+
+def compact_problems():
+    """What a compact arrangement fails of its promises: a list."""
+    seen = js(MEASURE_COMPACT)
+    problems = []
+    if not seen["arrangement"].startswith("compact"):
+        problems.append(f"arranged {seen['arrangement']!r}, not compactly")
+    small = {k: round(v, 1) for k, v in seen["sizes"].items() if v < 16 - 0.01}
+    if small:
+        problems.append(f"verses drawn under 16 CSS px: {small}")
+    if seen["outside"]:
+        problems.append(f"characters outside their panel or the screen: {seen['outside'][:6]}")
+    if seen["broken"]:
+        problems.append(f"lines broken inside a phrase: {seen['broken']}")
+    tops, bottoms = seen["tops"], seen["bottoms"]
+    steps = [b - a for a, b in zip(tops, tops[1:])]
+    if max(steps) - min(steps) > 1 or min(steps) <= 0:
+        problems.append(f"the slots are not evenly spaced in order: tops {tops}")
+    if any(bottom > top + 0.5 for bottom, top in zip(bottoms, tops[1:])):
+        problems.append(f"slots overlap: tops {tops}, bottoms {bottoms}")
+    if seen["barTop"] < seen["answersBottom"] - 0.5:
+        problems.append("the bar is not under the answers")
+    for ident, (width, height, left, top, right, bottom) in seen["buttons"].items():
+        if width < 44 or height < 44:
+            problems.append(f"{ident} is {width:.0f} x {height:.0f} CSS px, under 44 x 44")
+        view = seen["view"]
+        if left < -0.5 or top < -0.5 or right > view[0] + 0.5 or bottom > view[1] + 0.5:
+            problems.append(f"{ident} is not wholly on the screen")
+    nx = seen["buttons"]["ButtonNX"]
+    if (nx[3] + nx[5]) / 2 < seen["view"][1] / 2:
+        problems.append("次の歌 is in the top half of the screen, away from the thumb")
+    return problems + page_scrolls()
+
+
+def focus_keeps_the_window_in_place():
+    """Focuses every control in turn: none scrolls the page or moves the
+    window. A list of those that did."""
+    return js("""
+        const form = document.getElementById('Form1');
+        const before = JSON.stringify(form.getBoundingClientRect());
+        const moved = [];
+        const controls = ['ButtonNX', 'Button1', 'N1', 'N6', 'N10']
+            .map((id) => document.getElementById(id))
+            .concat([...document.querySelectorAll('#MediaPlayer1 button')]);
+        for (const control of controls) {
+            control.focus();
+            if (scrollX || scrollY || visualViewport.pageLeft || visualViewport.pageTop
+                || JSON.stringify(form.getBoundingClientRect()) !== before)
+                moved.push(control.id || control.getAttribute('aria-label'));
+        }
+        document.getElementById('ButtonNX').focus();
+        return moved;""")
+
+
+@case
+def a_narrow_window_is_arranged_compactly():
+    # Both engines, with no phone's layout: an iPad's split view, a narrow
+    # desktop window; then one wide and low.
+    for width, height in ((500, 760), (700, 380)):
+        frame = set_viewport(width, height)
+        wait_until(lambda: js("return document.getElementById('Form1').className")
+                   .startswith("compact"), f"at {width} x {height} the page is not compact")
+        problems = compact_problems()
+        expect(not problems, f"at {width} x {height}: " + "; ".join(problems))
+        moved = focus_keeps_the_window_in_place()
+        expect(not moved, f"at {width} x {height} focusing {moved} moved the window")
+        press_until_new(lambda: element("ButtonNX").click(),
+                        f"at {width} x {height} a click on 次の歌 drew nothing new")
+        expect_legal_turn()
+        shoot(f"narrow-{width}x{height}", frame, (width, height))
+    driver.switch_to.default_content()
+    driver.set_window_size(1280, 900)
+    driver.get(ORIGIN + "/")
+
+
+# ---- A phone, in Chromium's phone layout ----
+
+# The longest verses the table holds, of 26 and 17 characters.
+LONGEST_QUESTION = "問題　　　めぐりあひて　見しやそれとも　わかぬまに　"
+LONGEST_ANSWER = "みをつくしても　あはむとぞおもふ　"
+
+PHONES = ((360, 640, "upright"), (390, 664, "upright"), (412, 780, "upright"),
+          (740, 360, "sideways"), (844, 340, "sideways"))
+
+
+def as_a_phone(width, height):
+    """Lays the page out as a phone's browser does, WIDTH x HEIGHT CSS
+    pixels at three device pixels each, with touch."""
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": width, "height": height, "deviceScaleFactor": 3, "mobile": True})
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+
+def as_a_desktop():
+    driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+
+def touch_tap(ident):
+    """A finger's tap on the middle of an element, as the screen sends it."""
+    r = js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+           "return [r.left + r.width / 2, r.top + r.height / 2]", ident)
+    point = {"x": r[0], "y": r[1], "radiusX": 4, "radiusY": 4, "force": 1, "id": 0}
+    driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [point]})
+    driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+
+def phone_case(function):
+    """A check in Chromium's phone layout, which ends back at a desktop's."""
+    def run():
+        if ENGINE != "chromium":
+            return
+        try:
+            function()
+        finally:
+            as_a_desktop()
+            driver.get(ORIGIN + "/")
+    run.__name__ = function.__name__
+    return case(run)
+
+
+@phone_case
+def a_phone_fits_before_the_script_runs():
+    # What a phone's browser lays out from the HTML and CSS alone: the
+    # window at its desktop size must not widen the page.
+    driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": True})
+    try:
+        for width, height, _ in PHONES:
+            as_a_phone(width, height)
+            driver.get(ORIGIN + "/")
+            wait_until(lambda: js("return document.readyState") == "complete", "the page did not load")
+            problems = page_scrolls()
+            expect(not problems, f"at {width} x {height} without script: " + "; ".join(problems))
+    finally:
+        driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": False})
+
+
+@phone_case
+def a_phone_shows_the_whole_quiz_legibly():
+    for width, height, held in PHONES:
+        as_a_phone(width, height)
+        open_page()
+        where = f"on a phone {held} at {width} x {height}"
+        arrangement = js("return document.getElementById('Form1').className")
+        expect(arrangement == f"compact {held}", f"{where} the page is arranged {arrangement!r}")
+        problems = compact_problems()
+        expect(not problems, f"{where}: " + "; ".join(problems))
+        moved = focus_keeps_the_window_in_place()
+        expect(not moved, f"{where} focusing {moved} moved the window")
+        # The longest question and answer of the table, whichever turn came.
+        js("""document.getElementById('LabelKami').textContent = arguments[0];
+            for (let k = 1; k <= 8; ++k)
+                document.getElementById('LabelSimo' + k).textContent = arguments[1];""",
+           LONGEST_QUESTION, LONGEST_ANSWER)
+        problems = compact_problems()
+        expect(not problems, f"{where}, the longest verses: " + "; ".join(problems))
+        element("ButtonNX").click()
+        if (width, height) in ((390, 664), (844, 340)):
+            shoot(f"phone-{held}")
+
+
+@phone_case
+def taps_on_a_phone_draw_turns_and_never_zoom():
+    as_a_phone(390, 664)
+    open_page()
+    press_until_new(lambda: touch_tap("ButtonNX"), "a tap on 次の歌 drew no new question")
+    expect_legal_turn()
+    # Two quick taps: two turns, and no double-tap zoom.
+    js("""window.drawn = 0;
+        new MutationObserver(() => ++window.drawn).observe(
+            document.getElementById('LabelKami'), {childList: true, characterData: true, subtree: true});""")
+    touch_tap("ButtonNX")
+    touch_tap("ButtonNX")
+    wait_until(lambda: js("return window.drawn") >= 2, "two quick taps did not draw two turns", seconds=3)
+    time.sleep(0.5)  # a time that passes: a double-tap zoom would animate in it
+    expect(js("return window.drawn") == 2, f"two quick taps drew {js('return window.drawn')} turns")
+    expect(js("return visualViewport.scale") == 1, "two quick taps zoomed the page")
+    expect_legal_turn()
+
+
+@phone_case
+def turning_a_phone_keeps_the_turn_the_bar_and_the_focus():
+    as_a_phone(390, 664)
+    open_page()
+    element("Button1").click()  # the focus somewhere other than where it starts
+    element("again").click()
+    wait_until(lambda: element("Form1").is_displayed(), "the quiz did not start again")
+    driver.switch_to.active_element.send_keys(Keys.TAB)
+    expect(js("return document.activeElement.id") == "Button1", "Tab did not reach 終了")
+    for width, height, held in ((664, 390, "sideways"), (390, 664, "upright")):
+        before, at = turn(), bar()
+        as_a_phone(width, height)
+        wait_until(lambda: js("return document.getElementById('Form1').className") == f"compact {held}",
+                   f"turned to {width} x {height}, the page is not arranged {held}")
+        expect(turn() == before, f"turning to {held} changed the turn")
+        expect(bar() >= at, f"turning to {held} took the bar back from {at} to {bar()}")
+        expect(js("return document.activeElement.id") == "Button1", f"turning to {held} lost the focus")
+        problems = compact_problems()
+        expect(not problems, f"turned {held}: " + "; ".join(problems))
 
 
 @case
