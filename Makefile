@@ -107,7 +107,7 @@ test-windows: windows
 web: deps
 	@scripts/install-deps --web
 	scripts/build-web $(WEB_BUILD) $(JOBS)
-	@ls $(WEB_BUILD)/site
+	@ls $(WEB_BUILD)/site $(WEB_BUILD)/kotonami-*-web.zip
 
 # The core's checks on WebAssembly under Node.js, and the page in Chromium
 # and WebKitGTK through WebDriver.

@@ -11,6 +11,11 @@ same browser (warm: the page from its service worker, the floor from the
 browser's cache). It prints the bytes the server sent on the first visit,
 the time from navigation to the first frame with the question drawn (the
 question's element timing), cold and warm, and the page's memory.
+
+Then the same again as a mid-range phone: Chromium's phone layout at 390 x
+664, its processor slowed four times and a slow 4G network (150 ms round
+trip, 1.6 Mbit/s down, 750 kbit/s up), with the page's longest main-thread
+task and the time its tasks ran past 50 ms, from a longtask observer.
 """
 import os
 import re
@@ -61,15 +66,34 @@ class Site(SiteHandler):
 server, origin = serve(os.path.join(work, "site"), Site)
 
 
-def browser():
+# The mid-range phone that Lighthouse's mobile run models.
+PHONE = {"width": 390, "height": 664, "deviceScaleFactor": 3, "mobile": True}
+SLOW_4G = {"offline": False, "latency": 150, "downloadThroughput": 1.6e6 / 8,
+           "uploadThroughput": 750e3 / 8}
+# Every long task of the page's main thread, from its very start.
+WATCH_LONG_TASKS = """window.longTasks = [];
+    new PerformanceObserver((list) => {
+        for (const e of list.getEntries()) window.longTasks.push(e.duration);
+    }).observe({type: 'longtask'});"""
+
+
+def browser(phone=False):
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for argument in ("--headless=new", "--no-sandbox", "--window-size=1180,820",
                      "--force-device-scale-factor=1", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update"):
         options.add_argument(argument)
-    return webdriver.Chrome(service=webdriver.chrome.service.Service("/usr/bin/chromedriver"),
-                            options=options)
+    driver = webdriver.Chrome(service=webdriver.chrome.service.Service("/usr/bin/chromedriver"),
+                              options=options)
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_LONG_TASKS})
+    if phone:
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", PHONE)
+        driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True})
+        driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 4})
+        driver.execute_cdp_cmd("Network.enable", {})
+        driver.execute_cdp_cmd("Network.emulateNetworkConditions", SLOW_4G)
+    return driver
 
 
 def question_drawn(driver):
@@ -95,30 +119,42 @@ def kept_offline(driver):
         navigator.serviceWorker.ready.then(() => setTimeout(done, 500));""")
 
 
-figures = {key: [] for key in ("page bytes", "floor bytes", "page cold", "floor cold",
-                               "page warm", "floor warm", "js heap", "wasm memory")}
-for run in range(RUNS):
-    for name in ("page", "floor"):
-        driver = browser()
-        try:
-            driver.set_script_timeout(30)
-            sent[0] = 0
-            driver.get(f"{origin}/{'index.html' if name == 'page' else 'floor.html'}")
-            figures[f"{name} cold"].append(question_drawn(driver))
-            if name == "page":
-                kept_offline(driver)
-            else:
-                time.sleep(0.5)
-            figures[f"{name} bytes"].append(sent[0])
-            driver.get(f"{origin}/{'index.html' if name == 'page' else 'floor.html'}")
-            figures[f"{name} warm"].append(question_drawn(driver))
-            if name == "page":
-                heap = driver.execute_cdp_cmd("Runtime.getHeapUsage", {})
-                figures["js heap"].append(heap["usedSize"])
-                figures["wasm memory"].append(driver.execute_script("return HEAP8.length"))
-        finally:
-            driver.quit()
-    print(f"run {run + 1} of {RUNS} done", file=sys.stderr)
+def measure(phone):
+    figures = {key: [] for key in ("page bytes", "floor bytes", "page cold", "floor cold",
+                                   "page warm", "floor warm", "js heap", "wasm memory",
+                                   "longest task", "past 50 ms")}
+    for run in range(RUNS):
+        for name in ("page", "floor"):
+            driver = browser(phone)
+            try:
+                driver.set_script_timeout(60)
+                sent[0] = 0
+                driver.get(f"{origin}/{'index.html' if name == 'page' else 'floor.html'}")
+                figures[f"{name} cold"].append(question_drawn(driver))
+                if name == "page":
+                    # The tasks of starting: loading, compiling, the first turn.
+                    time.sleep(1)
+                    tasks = driver.execute_script("return window.longTasks")
+                    figures["longest task"].append(max(tasks, default=0))
+                    figures["past 50 ms"].append(sum(t - 50 for t in tasks))
+                    kept_offline(driver)
+                else:
+                    time.sleep(0.5)
+                figures[f"{name} bytes"].append(sent[0])
+                driver.get(f"{origin}/{'index.html' if name == 'page' else 'floor.html'}")
+                figures[f"{name} warm"].append(question_drawn(driver))
+                if name == "page":
+                    heap = driver.execute_cdp_cmd("Runtime.getHeapUsage", {})
+                    figures["js heap"].append(heap["usedSize"])
+                    figures["wasm memory"].append(driver.execute_script("return HEAP8.length"))
+            finally:
+                driver.quit()
+        print(f"{'phone' if phone else 'desktop'}: run {run + 1} of {RUNS} done", file=sys.stderr)
+    return figures
+
+
+desktop = measure(False)
+phone = measure(True)
 server.shutdown()
 shutil.rmtree(work)
 
@@ -129,16 +165,24 @@ def row(label, values, unit, scale=1.0):
             f"  (min {min(values):.1f}, max {max(values):.1f})")
 
 
-print(f"The web page in headless Chromium over loopback, {RUNS} runs of each, in turn:")
-print(row("first visit, bytes of files: page", figures["page bytes"], "KB", 1000)
-      + "  target: at most 300 KB")
-print(row("first visit, bytes of files: floor", figures["floor bytes"], "KB", 1000))
-for when in ("cold", "warm"):
-    page, floor = figures[f"page {when}"], figures[f"floor {when}"]
-    print(row(f"question drawn, {when}: page", page, "ms"))
-    print(row(f"question drawn, {when}: floor", floor, "ms"))
-    ratios = [p / f for p, f in zip(page, floor)]
-    print(row(f"question drawn, {when}: page / floor", ratios, "x")
-          + "  target: at most 1.10")
-print(row("JavaScript heap used", figures["js heap"], "KB", 1000))
-print(row("WebAssembly memory", figures["wasm memory"], "KB", 1000))
+def report(figures, title):
+    print(title)
+    print(row("first visit, bytes of files: page", figures["page bytes"], "KB", 1000)
+          + "  target: at most 300 KB")
+    print(row("first visit, bytes of files: floor", figures["floor bytes"], "KB", 1000))
+    for when in ("cold", "warm"):
+        page, floor = figures[f"page {when}"], figures[f"floor {when}"]
+        print(row(f"question drawn, {when}: page", page, "ms"))
+        print(row(f"question drawn, {when}: floor", floor, "ms"))
+        ratios = [p / f for p, f in zip(page, floor)]
+        print(row(f"question drawn, {when}: page / floor", ratios, "x")
+              + "  target: at most 1.10")
+    print(row("longest main-thread task", figures["longest task"], "ms"))
+    print(row("main-thread time past 50 ms", figures["past 50 ms"], "ms"))
+    print(row("JavaScript heap used", figures["js heap"], "KB", 1000))
+    print(row("WebAssembly memory", figures["wasm memory"], "KB", 1000))
+
+
+report(desktop, f"The web page in headless Chromium over loopback, {RUNS} runs of each, in turn:")
+report(phone, "As a mid-range phone (390 x 664, processor 4 x slower, slow 4G); "
+       "target: no task over 50 ms:")

@@ -9,6 +9,10 @@
     site.py worker SITE TEMPLATE
         writes SITE/sw.js from TEMPLATE with the list of the site's files and
         a version made from their contents
+    site.py zip SITE ARCHIVE EPOCH_FILE
+        packs SITE into ARCHIVE, under one folder named as the archive, with
+        every file in a fixed order and dated by the epoch EPOCH_FILE holds,
+        so that the same site gives the same archive
 """
 import hashlib
 import html.parser
@@ -17,6 +21,8 @@ import json
 import os
 import subprocess
 import sys
+import time
+import zipfile
 
 # The faces of Debian's packages that stand in for the layout's, by the
 # names fontconfig knows them by, and the names the cut faces take: the IPA
@@ -163,10 +169,33 @@ def worker(site, template):
         f.write(text)
 
 
+def pack(site, archive, epoch_file):
+    with open(epoch_file, encoding="utf-8") as f:
+        epoch = int(f.read().strip())
+    # A zip dates its files in local time from 1980 on, to two seconds.
+    date = time.gmtime(max(epoch, 315532800))[:6]
+    folder = os.path.splitext(os.path.basename(archive))[0]
+    files = []
+    for directory, _, names in os.walk(site):
+        for name in names:
+            files.append(os.path.relpath(os.path.join(directory, name), site).replace(os.sep, "/"))
+    with zipfile.ZipFile(archive + ".part", "w", zipfile.ZIP_DEFLATED, compresslevel=9) as out:
+        for name in sorted(files):
+            entry = zipfile.ZipInfo(f"{folder}/{name}", date_time=date)
+            entry.compress_type = zipfile.ZIP_DEFLATED
+            entry.external_attr = 0o644 << 16
+            entry.create_system = 3  # Unix, whoever builds it
+            with open(os.path.join(site, name), "rb") as f:
+                out.writestr(entry, f.read())
+    os.replace(archive + ".part", archive)
+
+
 if __name__ == "__main__":
     if len(sys.argv) == 5 and sys.argv[1] == "faces":
         faces(*sys.argv[2:])
     elif len(sys.argv) == 4 and sys.argv[1] == "worker":
         worker(*sys.argv[2:])
+    elif len(sys.argv) == 5 and sys.argv[1] == "zip":
+        pack(*sys.argv[2:])
     else:
         sys.exit(__doc__)
