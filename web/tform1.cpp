@@ -183,7 +183,7 @@ void TForm1::ButtonNXClick()
 
 void TForm1::showTurn(const quiz::Turn &turn)
 {
-    LabelKami.set("textContent", val(turn.question));
+    showQuestion(turn.question);
     for (int k = 0; k < quiz::slotCount; ++k) {
         const quiz::Slot &slot = turn.answers[k];
         // The arrangement in use maps the top to its own spacing.
@@ -192,6 +192,27 @@ void TForm1::showTurn(const quiz::Turn &turn)
     }
     m_position = turn.bar;
     ProgressBar.set("value", val(m_position));
+}
+
+void TForm1::showQuestion(std::u16string_view question)
+{
+    // Each phrase with the ideographic spaces after it in an element of its
+    // own, which the compact arrangements keep whole on a line: the label's
+    // text is the question as it stands.
+    constexpr char16_t ideographicSpace = u'\u3000';
+    LabelKami.set("textContent", val(std::string()));
+    std::size_t at = 0;
+    while (at < question.size()) {
+        std::size_t end = question.find(ideographicSpace, at);
+        if (end == std::u16string_view::npos)
+            end = question.size();
+        while (end < question.size() && question[end] == ideographicSpace)
+            ++end;
+        val phrase = m_document.call<val>("createElement", val("span"));
+        phrase.set("textContent", val(toString(question.substr(at, end - at))));
+        LabelKami.call<void>("append", phrase);
+        at = end;
+    }
 }
 
 void TForm1::announceTurn()
@@ -328,6 +349,8 @@ void TForm1::pageClicked(val)
 
 void TForm1::movePlayerFocus(int step)
 {
+    // The strip's one stop in the tab order, after 次の歌 (1) and 終了 (2).
+    constexpr int stripTabIndex = 3;
     const val players = m_document.call<val>("querySelectorAll", val("#MediaPlayer1 .player"));
     const int count = players["length"].as<int>();
     int current = 0;
@@ -336,7 +359,7 @@ void TForm1::movePlayerFocus(int step)
             current = i;
     const int next = (current + step + count) % count;
     for (int i = 0; i < count; ++i)
-        players[i].set("tabIndex", val(i == next ? 0 : -1));
+        players[i].set("tabIndex", val(i == next ? stripTabIndex : -1));
     players[next].call<void>("focus");
 }
 

@@ -5,6 +5,7 @@
 #include "randomsource.h"
 
 #include <emscripten/val.h>
+#include <string_view>
 #include <vector>
 
 namespace quiz {
@@ -41,6 +42,7 @@ public:
 
 private:
     void showTurn(const quiz::Turn &turn);
+    void showQuestion(std::u16string_view question);
     void announceTurn();
     void startTimer();
     emscripten::val menuItems(const emscripten::val &title) const;

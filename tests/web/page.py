@@ -501,6 +501,81 @@ def the_menus_open_and_do_nothing():
 
 
 @case
+def every_menu_item_answers_the_letter_it_shows():
+    question = turn()
+    menus = js("""return [...document.querySelectorAll('#MainMenu1 > .menu > button')].map((title) => {
+        const items = document.getElementById(title.id + '-items');
+        return [title.id, title.querySelector('u').textContent,
+                items ? [...items.children].map((i) => [i.id, i.querySelector('u').textContent]) : []];
+    });""")
+    chosen = 0
+    for title, key, items in menus:
+        for item, letter in items or [(None, None)]:
+            element("ButtonNX").click()
+            driver.switch_to.active_element.send_keys(Keys.ALT, key.lower())
+            wait_until(lambda: element(title).get_attribute("aria-expanded") == "true",
+                       f"Alt+{key} did not open {title}")
+            if item is None:
+                continue
+            wait_until(lambda: element(f"{title}-items").is_displayed(), f"Alt+{key} showed no items")
+            question = turn()
+            driver.switch_to.active_element.send_keys(letter.lower())
+            wait_until(lambda: not element(f"{title}-items").is_displayed(),
+                       f"{letter}, shown by {item}, did not choose it in its open menu")
+            expect(turn() == question, f"choosing {item} changed the question")
+            chosen += 1
+    expect(chosen == 8, f"{chosen} items chosen by their letters, not 8")
+    driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+    element("ButtonNX").click()
+
+
+@case
+def the_strip_goes_round_at_both_ends():
+    element("ButtonNX").click()
+    driver.switch_to.active_element.send_keys(Keys.TAB, Keys.TAB)
+
+    def current():
+        return js("return document.activeElement.getAttribute('aria-label')")
+    expect(js("return document.activeElement.parentElement.id") == "MediaPlayer1",
+           f"Tab twice from 次の歌 reached {current()}, not the strip")
+    for _ in range(9):  # to its first button, wherever the strip was left
+        if current() == "再生":
+            break
+        driver.switch_to.active_element.send_keys(Keys.ARROW_LEFT)
+    expect(current() == "再生", f"Left along the strip never reached 再生 but {current()}")
+    for key, want in ((Keys.ARROW_LEFT, "取り出し"), (Keys.ARROW_RIGHT, "再生"),
+                      (Keys.ARROW_UP, "取り出し"), (Keys.ARROW_DOWN, "再生")):
+        driver.switch_to.active_element.send_keys(key)
+        expect(current() == want, f"an arrow at the strip's end went to {current()}, not {want}")
+    # The strip stays one stop of the tab order, at the button last chosen.
+    driver.switch_to.active_element.send_keys(Keys.ARROW_LEFT, Keys.SHIFT, Keys.TAB)
+    driver.switch_to.active_element.send_keys(Keys.TAB)
+    expect(current() == "取り出し", f"Tab back to the strip reached {current()}, not 取り出し")
+    element("ButtonNX").click()
+
+
+@case
+def its_content_security_policy_refuses_injected_script():
+    # The policy the page really runs under: a script written into the page
+    # is refused, with the violation reported, and never runs.
+    seen = driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        document.addEventListener('securitypolicyviolation',
+            (e) => done([e.effectiveDirective || e.violatedDirective, e.originalPolicy]), {once: true});
+        const script = document.createElement('script');
+        script.textContent = 'window.injected = true;';
+        document.body.appendChild(script);
+        setTimeout(() => done(window.injected ? 'ran' : 'no report'), 3000);""")
+    expect(seen != "ran", "an injected inline script ran")
+    expect(isinstance(seen, list), f"an injected inline script was refused with {seen!r}")
+    directive, policy = seen
+    expect(directive.startswith("script-src"), f"the script was refused by {directive}, not script-src")
+    for part in ("default-src 'none'", "script-src 'self' 'wasm-unsafe-eval'", "base-uri 'none'"):
+        expect(part in policy, f"the page's policy lacks {part}: {policy}")
+    expect(js("return window.injected") is None, "an injected inline script ran")
+
+
+@case
 def quit_ends_the_quiz_and_it_can_start_again():
     element("Button1").click()
     wait_until(lambda: element("ended").is_displayed(), "終了 did not end the quiz")
@@ -654,25 +729,29 @@ MEASURE_COMPACT = """
         const label = document.getElementById(id);
         out.sizes[id] = parseFloat(getComputedStyle(label).fontSize) * scale * view.scale;
         const panel = label.parentElement.getBoundingClientRect();
-        const text = label.firstChild;
+        // Every character of the label's text, whatever elements hold it.
+        const walker = document.createTreeWalker(label, NodeFilter.SHOW_TEXT);
+        const chars = [];
+        for (let node = walker.nextNode(); node; node = walker.nextNode())
+            for (let i = 0; i < node.length; ++i) chars.push([node, i]);
         let lastTop = null;
-        for (let i = 0; text && i < text.length; ++i) {
-            range.setStart(text, i);
-            range.setEnd(text, i + 1);
-            for (const r of range.getClientRects()) {
-                if (r.width === 0) continue;
+        chars.forEach(([node, i], at) => {
+            range.setStart(node, i);
+            range.setEnd(node, i + 1);
+            const rects = [...range.getClientRects()].filter((r) => r.width > 0);
+            for (const r of rects) {
                 if (r.left < panel.left - 0.5 || r.right > panel.right + 0.5
                     || r.top < panel.top - 0.5 || r.bottom > panel.bottom + 0.5
                     || r.left < -0.5 || r.top < -0.5
                     || r.right > view.width + 0.5 || r.bottom > view.height + 0.5)
-                    out.outside.push(id + '[' + i + '] ' + text.data[i]);
+                    out.outside.push(id + '[' + at + '] ' + node.data[i]);
             }
             // A line of the question ends only after an ideographic space.
-            if (i > 0 && range.getClientRects().length && lastTop !== null
-                && range.getClientRects()[0].top > lastTop + 1 && text.data[i - 1] !== '\u3000')
-                out.broken.push(id + '[' + i + ']');
-            if (range.getClientRects().length) lastTop = range.getClientRects()[0].top;
-        }
+            if (rects.length && lastTop !== null && rects[0].top > lastTop + 1
+                && label.textContent[at - 1] !== '\u3000')
+                out.broken.push(id + '[' + at + ']');
+            if (rects.length) lastTop = rects[0].top;
+        });
         if (id !== 'LabelKami') {
             out.tops.push(label.getBoundingClientRect().top);
             out.bottoms.push(label.getBoundingClientRect().bottom);

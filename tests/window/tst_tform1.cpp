@@ -195,6 +195,8 @@ private slots:
     void menuItemsAreInert();
     void stripErrors_data();
     void stripErrors();
+    void stripArrowsWrap_data();
+    void stripArrowsWrap();
     void accessibility();
     void barIsQuietStatus();
     void nothingToldWithoutListeners();
@@ -679,6 +681,39 @@ void TestTForm1::menuItemsAreInert()
     QVERIFY(form.isVisible());
     QCOMPARE(form.LabelKami->text(), question);
     QCOMPARE(form.ProgressBar->value(), bar);
+}
+
+void TestTForm1::stripArrowsWrap_data()
+{
+    QTest::addColumn<QTestEventList>("keys");
+    QTest::addColumn<int>("current");
+    const auto presses = [](std::initializer_list<Qt::Key> keys) {
+        QTestEventList list;
+        for (Qt::Key key : keys)
+            list.addKeyClick(key);
+        return list;
+    };
+    const int eject = MediaPlayerStrip::buttonCount - 1;
+    QTest::newRow("Left from play goes round to eject") << presses({Qt::Key_Left}) << eject;
+    QTest::newRow("Up from play goes round to eject") << presses({Qt::Key_Up}) << eject;
+    QTest::newRow("Right from eject goes round to play")
+        << presses({Qt::Key_Left, Qt::Key_Right}) << 0;
+    QTest::newRow("Down from eject goes round to play")
+        << presses({Qt::Key_Up, Qt::Key_Down}) << 0;
+}
+
+// The strip's arrows go round at either end, never leaving the focus nowhere.
+void TestTForm1::stripArrowsWrap()
+{
+    QFETCH(QTestEventList, keys);
+    QFETCH(int, current);
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.MediaPlayer1->setFocus();
+    keys.simulate(form.MediaPlayer1);
+    QCOMPARE(int(form.MediaPlayer1->current()), current);
+    QVERIFY(form.MediaPlayer1->hasFocus());
 }
 
 void TestTForm1::stripErrors_data()

@@ -1,0 +1,175 @@
+#!/usr/bin/python3
+"""The page as a blind player hears it: Debian's screen reader, Orca, reads
+a real (not headless) Chromium on the test's own X server, window manager
+and accessibility bus, and what it speaks is read from its debug log.
+
+Once the page has the focus, Orca speaks the first turn; Space pressed
+within two seconds of the load, while Orca may still be reading the page,
+draws a new turn, and Orca speaks it; Space again gives a new question and
+all eight answers, spoken as the page's own labels hold them; and over the
+whole fill of the bar, more than ten seconds from the key, Orca calls the
+bar out not once, and speaks no turn twice.
+
+    screen-reader.py SITE
+
+Run it inside tests/e2e/with-xvfb, which gives it the X server and the
+session bus, and takes down whatever it started.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from selenium import webdriver
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import speech  # noqa: E402
+from siteserver import serve  # noqa: E402
+
+SITE = sys.argv[1]
+started = []
+
+
+def fail(message):
+    print(f"FAIL: {message}", flush=True)
+    said = speech.utterances(LOG, 0) if os.path.exists(LOG) else []
+    print("Orca spoke last:" if said else "Orca spoke nothing", flush=True)
+    for utterance in said[-12:]:
+        print("  " + utterance.replace("\n", " / ")[:160], flush=True)
+    sys.exit(1)
+
+
+def wait_until(condition, what, seconds=10):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        seen = condition()
+        if seen:
+            return seen
+        time.sleep(0.1)
+    fail(f"{what} within {seconds} s")
+
+
+# Orca's settings of its own, as on a first start; speech-dispatcher speaks
+# through espeak-ng into ALSA's null device, as it quits with no sound device.
+home = tempfile.mkdtemp()
+os.environ.update(HOME=home, XDG_CONFIG_HOME=f"{home}/config", XDG_DATA_HOME=f"{home}/data",
+                  XDG_CACHE_HOME=f"{home}/cache", ACCESSIBILITY_ENABLED="1")
+with open(f"{home}/.asoundrc", "w") as f:
+    f.write("pcm.!default { type null }\nctl.!default { type null }\n")
+os.makedirs(f"{home}/config/speech-dispatcher")
+with open(f"{home}/config/speech-dispatcher/speechd.conf", "w") as f:
+    f.write('AudioOutputMethod "alsa"\nAudioALSADevice "default"\n'
+            'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\nDefaultModule espeak-ng\n')
+LOG = f"{home}/orca.log"
+driver = None
+
+
+def run():
+    global driver
+    started.append(subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+    # Orca before 51 holds back what it writes to a debug file, but writes
+    # a terminal's line by line; so its debug file is the terminal that
+    # script(1) gives it, and script writes each line on to the log.
+    started.append(subprocess.Popen(
+        ["script", "-q", "-f", "-e", "-c",
+         f"exec orca --replace --debug-file=/dev/tty 2>>'{home}/orca.err'", LOG],
+        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL))
+    wait_until(lambda: os.path.exists(LOG) and "EVENT MANAGER" in open(LOG, errors="replace").read(),
+               "Orca did not start", seconds=30)
+
+    server, origin = serve(SITE)
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for argument in ("--no-sandbox", "--force-renderer-accessibility", "--window-size=1280,900",
+                     "--force-device-scale-factor=1", "--lang=ja", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update",
+                     "--password-store=basic", f"--user-data-dir={home}/chromium"):
+        options.add_argument(argument)
+    driver = webdriver.Chrome(service=webdriver.chrome.service.Service("/usr/bin/chromedriver"),
+                              options=options)
+
+    def js(script):
+        return driver.execute_script(script)
+
+    def shown_turn():
+        """The question, then the answers in slot order, as the labels hold them."""
+        return js("""return [document.getElementById('LabelKami').textContent].concat(
+            [1, 2, 3, 4, 5, 6, 7, 8].map((k) =>
+                document.getElementById('LabelSimo' + k).textContent)).map((t) => t.trim());""")
+
+    def heard(turn, since):
+        """The utterances since byte SINCE that hold the whole turn."""
+        return [u for u in speech.utterances(LOG, since) if speech.holds_in_order(u, turn)]
+
+    def press_space():
+        subprocess.run(["xdotool", "key", "space"], check=True)
+
+    # The page loads; the window is brought to the front, as a player's is.
+    before_load = os.path.getsize(LOG)
+    driver.get(origin + "/")
+    loaded = time.monotonic()
+    windows = wait_until(lambda: subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--class", "chromium"],
+        capture_output=True, text=True).stdout.split(), "no Chromium window appeared")
+    subprocess.run(["xdotool", "windowactivate", "--sync", windows[-1]], check=True)
+    wait_until(lambda: js("return document.hasFocus()"), "the page did not get the focus")
+    first = shown_turn()
+
+    # Space within two seconds of the load, while Orca may still be reading.
+    time.sleep(max(0.0, 1.5 - (time.monotonic() - loaded)))
+    before_key = os.path.getsize(LOG)
+    press_space()
+    pressed = time.monotonic() - loaded
+    wait_until(lambda: shown_turn() != first,
+               f"Space {pressed:.1f} s after the load drew no new turn (the focus is on "
+               f"{js('return document.activeElement.id || document.activeElement.tagName')})",
+               seconds=5)
+    second = shown_turn()
+    wait_until(lambda: heard(second, before_key), "Orca did not speak the turn that Space drew")
+    print(f"PASS: Space {pressed:.1f} s after the load drew a new turn, and Orca spoke it",
+          flush=True)
+    if not heard(first, before_load):
+        fail("Orca did not speak the first turn once the page had the focus")
+    print("PASS: Orca spoke the first turn once the page had the focus", flush=True)
+
+    # Once more, and then the whole fill of the bar.
+    time.sleep(1)
+    before_key = os.path.getsize(LOG)
+    press_space()
+    key = time.monotonic()
+    wait_until(lambda: shown_turn() != second, "Space drew no new turn")
+    third = shown_turn()
+    wait_until(lambda: heard(third, before_key), "Orca did not speak the new turn")
+    wait_until(lambda: js("return document.getElementById('ProgressBar').value") == 100,
+               "the bar did not fill", seconds=20)
+    time.sleep(max(0.0, 10.5 - (time.monotonic() - key)))  # past the fill, by the clock
+    said = speech.utterances(LOG, before_key)
+    called = [u for u in said if re.search(r"\d+ *(percent|%|パーセント)", u)]
+    if called:
+        fail(f"Orca called the bar out {len(called)} times while it filled: {called[:4]}")
+    for turn in (first, second, third):
+        count = len(heard(turn, before_load))
+        if count != 1:
+            fail(f"Orca spoke the turn {turn[0]} {count} times")
+    print(f"PASS: Space drew a new turn, Orca spoke its question and eight answers once, and "
+          f"over {time.monotonic() - key:.1f} s, as the bar filled, called it out 0 times",
+          flush=True)
+
+
+try:
+    run()
+finally:
+    if driver:
+        driver.quit()
+    for process in reversed(started):
+        process.terminate()
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+    shutil.rmtree(home, ignore_errors=True)
+print("screen reader: 3 passed, 0 failed")
