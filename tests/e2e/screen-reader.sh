@@ -14,11 +14,7 @@ at_exit 'rm -rf "$home"'
 export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
     XDG_CACHE_HOME="$home/cache"
 log="$home/orca.log"
-# As this test has always run: with no speech server, Orca only logs what
-# it would say. (With espeak-ng speaking into ALSA's null device, Orca 43
-# was seen not to speak the first turn here within ten seconds; not yet
-# looked into.)
-export SPEECHD_CMD=/nonexistent/speech-dispatcher
+"$(dirname "$0")/null-voice" "$HOME" "$XDG_CONFIG_HOME"
 
 # Orca before 51 holds back what it writes to a debug file, but writes a
 # terminal's line by line; so its debug file is the terminal that script(1)

@@ -53,17 +53,13 @@ def wait_until(condition, what, seconds=10):
     fail(f"{what} within {seconds} s")
 
 
-# Orca's settings of its own, as on a first start; speech-dispatcher speaks
-# through espeak-ng into ALSA's null device, as it quits with no sound device.
+# Orca's settings of its own, as on a first start, and a voice that no one
+# hears.
 home = tempfile.mkdtemp()
 os.environ.update(HOME=home, XDG_CONFIG_HOME=f"{home}/config", XDG_DATA_HOME=f"{home}/data",
                   XDG_CACHE_HOME=f"{home}/cache", ACCESSIBILITY_ENABLED="1")
-with open(f"{home}/.asoundrc", "w") as f:
-    f.write("pcm.!default { type null }\nctl.!default { type null }\n")
-os.makedirs(f"{home}/config/speech-dispatcher")
-with open(f"{home}/config/speech-dispatcher/speechd.conf", "w") as f:
-    f.write('AudioOutputMethod "alsa"\nAudioALSADevice "default"\n'
-            'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\nDefaultModule espeak-ng\n')
+subprocess.run([os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "null-voice"),
+                home, f"{home}/config"], check=True)
 LOG = f"{home}/orca.log"
 driver = None
 
