@@ -927,6 +927,35 @@ def a_phone_shows_the_whole_quiz_legibly():
 
 
 @phone_case
+def a_phone_keeps_its_notch_and_home_indicator_clear():
+    # An iPhone's insets, held upright and sideways: every control and
+    # panel stands inside the area they leave.
+    viewport = js("return document.querySelector('meta[name=viewport]').content")
+    expect("viewport-fit=cover" in viewport, f"the page does not ask for the whole screen: {viewport}")
+    expect("user-scalable" not in viewport and "maximum-scale" not in viewport,
+           f"the page limits pinch zoom: {viewport}")
+    try:
+        for width, height, insets in ((390, 844, {"top": 47, "bottom": 34, "left": 0, "right": 0}),
+                                      (844, 390, {"top": 0, "bottom": 21, "left": 47, "right": 47})):
+            as_a_phone(width, height)
+            driver.execute_cdp_cmd("Emulation.setSafeAreaInsetsOverride", {"insets": insets})
+            open_page()
+            outside = js("""const [w, h, i] = arguments;
+                const ids = ['MainMenu1', 'MediaPlayer1', 'Panel1', 'PanelAns', 'ProgressBar',
+                             'ButtonNX', 'Button1', 'LabelTitle', 'LabelDATE'];
+                return ids.filter((id) => {
+                    const r = document.getElementById(id).getBoundingClientRect();
+                    return r.left < i.left - 0.5 || r.top < i.top - 0.5
+                        || r.right > w - i.right + 0.5 || r.bottom > h - i.bottom + 0.5;
+                });""", width, height, insets)
+            expect(not outside, f"at {width} x {height} with insets {insets}, {outside} stand under them")
+            problems = compact_problems()
+            expect(not problems, f"at {width} x {height} with insets: " + "; ".join(problems))
+    finally:
+        driver.execute_cdp_cmd("Emulation.setSafeAreaInsetsOverride", {"insets": {}})
+
+
+@phone_case
 def taps_on_a_phone_draw_turns_and_never_zoom():
     as_a_phone(390, 664)
     open_page()
