@@ -32,8 +32,8 @@ struct Arrangement
     double width;
     double height;
 };
-constexpr Arrangement upright { "compact upright", 360, 540 };
-constexpr Arrangement sideways { "compact sideways", 640, 320 };
+constexpr Arrangement upright{"compact upright", 360, 540};
+constexpr Arrangement sideways{"compact sideways", 640, 320};
 
 double pixels(const val &length)
 {
@@ -187,7 +187,8 @@ void TForm1::showTurn(const quiz::Turn &turn)
     for (int k = 0; k < quiz::slotCount; ++k) {
         const quiz::Slot &slot = turn.answers[k];
         // The arrangement in use maps the top to its own spacing.
-        m_slots[k]["style"].call<void>("setProperty", val("--slot-top"), val(std::to_string(slot.top)));
+        m_slots[k]["style"].call<void>("setProperty", val("--slot-top"),
+                                       val(std::to_string(slot.top)));
         m_slots[k].set("textContent", val(toString(slot.text)));
     }
     m_position = turn.bar;

@@ -698,8 +698,7 @@ void TestTForm1::stripArrowsWrap_data()
     QTest::newRow("Up from play goes round to eject") << presses({Qt::Key_Up}) << eject;
     QTest::newRow("Right from eject goes round to play")
         << presses({Qt::Key_Left, Qt::Key_Right}) << 0;
-    QTest::newRow("Down from eject goes round to play")
-        << presses({Qt::Key_Up, Qt::Key_Down}) << 0;
+    QTest::newRow("Down from eject goes round to play") << presses({Qt::Key_Up, Qt::Key_Down}) << 0;
 }
 
 // The strip's arrows go round at either end, never leaving the focus nowhere.
