@@ -249,9 +249,17 @@ def set_viewport(width, height):
     where the browser's window cannot be that small, the page is opened in
     a frame of that size, and the frame's document is the one read."""
     driver.switch_to.default_content()
+    before = js("return [innerWidth, innerHeight]")
     driver.set_window_size(width, height)
+    # What the window takes beyond its viewport, once the resize is in (a
+    # window that cannot be that small keeps a larger viewport).
+    try:
+        wait_until(lambda: js("return [innerWidth, innerHeight]") != before,
+                   "the window did not resize", seconds=3)
+    except AssertionError:
+        pass
     inner = js("return [innerWidth, innerHeight]")
-    driver.set_window_size(width + (width - inner[0]), height + (height - inner[1]))
+    driver.set_window_size(width + max(0, width - inner[0]), height + max(0, height - inner[1]))
     try:
         wait_until(lambda: js("return [innerWidth, innerHeight]") == [width, height],
                    "the viewport did not change", seconds=3)
@@ -634,6 +642,29 @@ def screen_readers_hear_every_control_and_each_turn_once():
     texts = [n.get("name", {}).get("value", "") for n in nodes
              if n.get("role", {}).get("value") == "StaticText"]
     expect(any(shown[0] in t for t in texts), "the live region's text is not in the tree")
+
+
+@case
+def has_a_heading_and_every_element_in_a_landmark():
+    # Screen-reader users move through a page by its headings and landmarks.
+    headings = js("return [...document.querySelectorAll('h1, h2, h3, h4, h5, h6')]"
+                  ".map((h) => [h.tagName, h.id, h.textContent])")
+    expect(headings == [["H1", "LabelTitle", "コトナミゲーム"]],
+           f"the page's headings are {headings}, not コトナミゲーム alone at level one")
+    homeless = js("""return [...document.querySelectorAll('#Form1 *')]
+        .filter((e) => !e.closest('nav, main')).map((e) => e.id || e.tagName);""")
+    expect(not homeless, f"elements outside every landmark: {homeless}")
+    expect(js("return document.getElementById('MainMenu1').closest('nav') !== null"),
+           "the menu bar is not in a navigation landmark")
+    if ENGINE != "chromium":
+        return
+    nodes = driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+    roles = {n.get("role", {}).get("value") for n in nodes if not n.get("ignored")}
+    for role in ("navigation", "main", "heading"):
+        expect(role in roles, f"no {role} in the accessibility tree")
+    levels = [p["value"]["value"] for n in nodes if n.get("role", {}).get("value") == "heading"
+              for p in n.get("properties", []) if p["name"] == "level"]
+    expect(levels == [1], f"the headings' levels are {levels}")
 
 
 @case
