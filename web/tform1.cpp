@@ -91,6 +91,10 @@ void onTick(void *)
 {
     form->TimerGameTimer();
 }
+void onLoaded(val)
+{
+    form->keepOffline();
+}
 // A page that cannot keep itself for offline use still plays.
 void onNoOffline(val) { }
 
@@ -118,6 +122,7 @@ EMSCRIPTEN_BINDINGS(kotonami)
     emscripten::function("onPageClick", &onPageClick);
     emscripten::function("onFocus", &onFocus);
     emscripten::function("onResize", &onResize);
+    emscripten::function("onLoaded", &onLoaded);
     emscripten::function("onNoOffline", &onNoOffline);
 }
 
@@ -158,7 +163,17 @@ TForm1::TForm1()
     if (m_document.call<bool>("hasFocus"))
         focused();
 
-    // Kept for offline use, and installable, where the browser can.
+    // Kept for offline use, and installable, where the browser can; once
+    // the page has loaded, as a new worker fetches the whole site again,
+    // which would hold up the first question.
+    if (m_document["readyState"].as<std::string>() == "complete")
+        keepOffline();
+    else
+        listen(window, "load", "onLoaded");
+}
+
+void TForm1::keepOffline()
+{
     const val navigator = val::global("navigator");
     if (!navigator["serviceWorker"].isUndefined())
         navigator["serviceWorker"]

@@ -39,6 +39,7 @@ public:
     void pageClicked(emscripten::val event);
     void focused();
     void fitToViewport();
+    void keepOffline();
 
 private:
     void showTurn(const quiz::Turn &turn);
