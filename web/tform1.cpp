@@ -213,8 +213,9 @@ void TForm1::showTurn(const quiz::Turn &turn)
 void TForm1::showQuestion(std::u16string_view question)
 {
     // Each phrase with the ideographic spaces after it in an element of its
-    // own, which the compact arrangements keep whole on a line: the label's
-    // text is the question as it stands.
+    // own, which the compact arrangements keep whole on a line, with a
+    // place to break between phrases: the label's text is the question as
+    // it stands.
     constexpr char16_t ideographicSpace = u'\u3000';
     LabelKami.set("textContent", val(std::string()));
     std::size_t at = 0;
@@ -224,6 +225,8 @@ void TForm1::showQuestion(std::u16string_view question)
             end = question.size();
         while (end < question.size() && question[end] == ideographicSpace)
             ++end;
+        if (at > 0)
+            LabelKami.call<void>("append", m_document.call<val>("createElement", val("wbr")));
         val phrase = m_document.call<val>("createElement", val("span"));
         phrase.set("textContent", val(toString(question.substr(at, end - at))));
         LabelKami.call<void>("append", phrase);

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRawFont>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
 #include <QTextLayout>
@@ -193,6 +194,8 @@ private slots:
     void closing();
     void menus();
     void menuItemsAreInert();
+    void menuItemKeys_data();
+    void menuItemKeys();
     void stripErrors_data();
     void stripErrors();
     void stripArrowsWrap_data();
@@ -681,6 +684,39 @@ void TestTForm1::menuItemsAreInert()
     QVERIFY(form.isVisible());
     QCOMPARE(form.LabelKami->text(), question);
     QCOMPARE(form.ProgressBar->value(), bar);
+}
+
+void TestTForm1::menuItemKeys_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("item");
+    for (const char *item : {"N2", "N3", "N4", "N5"})
+        QTest::newRow(item) << u"N1"_s << QString::fromLatin1(item);
+    for (const char *item : {"N7", "N8", "N51", "N9"})
+        QTest::newRow(item) << u"N6"_s << QString::fromLatin1(item);
+}
+
+// Every item answers the key its caption shows, pressed in its open menu.
+void TestTForm1::menuItemKeys()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, item);
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto *opened = form.findChild<QMenu *>(menu);
+    auto *action = form.findChild<QAction *>(item);
+    QVERIFY(opened && action);
+    const auto keyOf = [](const QString &text) {
+        const qsizetype at = text.lastIndexOf(u'&');
+        return Qt::Key(text.at(at + 1).toUpper().unicode());
+    };
+    QSignalSpy chosen(action, &QAction::triggered);
+    QTest::keyClick(&form, keyOf(opened->title()), Qt::AltModifier);
+    QTRY_VERIFY(opened->isVisible());
+    QTest::keyClick(opened, keyOf(action->text()));
+    QTRY_VERIFY(!opened->isVisible());
+    QCOMPARE(chosen.count(), 1);
 }
 
 void TestTForm1::stripArrowsWrap_data()
