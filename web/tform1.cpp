@@ -93,7 +93,11 @@ void onTick(void *)
 }
 void onLoaded(val)
 {
-    form->keepOffline();
+    form->pageLoaded();
+}
+void onSettled(void *)
+{
+    form->loadSettled();
 }
 // A page that cannot keep itself for offline use still plays.
 void onNoOffline(val) { }
@@ -158,18 +162,27 @@ TForm1::TForm1()
     fitToViewport();
     startTimer();
     FormCreate();
+    focusNextWhereNothingHasIt();
 
-    // The first question is told once the page has the focus.
-    if (m_document.call<bool>("hasFocus"))
-        focused();
-
-    // Kept for offline use, and installable, where the browser can; once
-    // the page has loaded, as a new worker fetches the whole site again,
-    // which would hold up the first question.
+    // The first question is told once the page has the focus and has
+    // loaded (focused, loadSettled).
     if (m_document["readyState"].as<std::string>() == "complete")
-        keepOffline();
+        pageLoaded();
     else
         listen(window, "load", "onLoaded");
+}
+
+void TForm1::pageLoaded()
+{
+    // Kept for offline use, and installable, where the browser can; only
+    // now, as a new worker fetches the whole site again, which would hold
+    // up the first question.
+    keepOffline();
+    // A screen reader takes in a page that has finished loading before it
+    // says what a live region gets, and drops what came while the page was
+    // still loading: the first question is told a moment after the load.
+    constexpr double settleMilliseconds = 250;
+    emscripten_set_timeout(&onSettled, settleMilliseconds, nullptr);
 }
 
 void TForm1::keepOffline()
@@ -245,9 +258,28 @@ void TForm1::announceTurn()
     m_turnTold = true;
 }
 
+void TForm1::loadSettled()
+{
+    m_loaded = true;
+    focused();
+}
+
+void TForm1::focusNextWhereNothingHasIt()
+{
+    // When the window becomes active the focus is on 次の歌. The page asks
+    // for it with autofocus, which a browser may skip (on a reload, say).
+    const val active = m_document["activeElement"];
+    if (!Form1["hidden"].as<bool>()
+        && (active.isNull() || active.strictlyEquals(m_document["body"])))
+        ButtonNX.call<void>("focus");
+}
+
 void TForm1::focused()
 {
-    if (!m_turnTold && !Form1["hidden"].as<bool>())
+    focusNextWhereNothingHasIt();
+    // The first question is told once the page has the focus and has
+    // loaded, whichever comes last.
+    if (!m_turnTold && !Form1["hidden"].as<bool>() && m_loaded && m_document.call<bool>("hasFocus"))
         announceTurn();
 }
 

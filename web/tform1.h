@@ -39,7 +39,10 @@ public:
     void pageClicked(emscripten::val event);
     void focused();
     void fitToViewport();
+    void pageLoaded();
+    void loadSettled();
     void keepOffline();
+    void focusNextWhereNothingHasIt();
 
 private:
     void showTurn(const quiz::Turn &turn);
@@ -66,4 +69,5 @@ private:
     int m_position = 0;
     int m_timer = 0;
     bool m_turnTold = false;
+    bool m_loaded = false;
 };

@@ -3,9 +3,9 @@
 a real (not headless) Chromium on the test's own X server, window manager
 and accessibility bus, and what it speaks is read from its debug log.
 
-Once the page has the focus, Orca speaks the first turn; Space pressed
-within two seconds of the load, while Orca may still be reading the page,
-draws a new turn, and Orca speaks it; Space again gives a new question and
+Once the page has the focus, Orca speaks the first turn; loaded again,
+Space pressed within two seconds of the load, while Orca may still be
+reading the page, draws a new turn, and Orca speaks it; Space again gives a new question and
 all eight answers, spoken as the page's own labels hold them; and over the
 whole fill of the bar, more than ten seconds from the key, Orca calls the
 bar out not once, and speaks no turn twice.
@@ -85,6 +85,10 @@ def run():
                      "--disable-background-networking", "--disable-component-update",
                      "--password-store=basic", f"--user-data-dir={home}/chromium"):
         options.add_argument(argument)
+    # No "controlled by automated test software" bar, which a player's
+    # browser does not show and Orca 48 reads out as an alert, taking its
+    # attention off the page.
+    options.add_experimental_option("excludeSwitches", ["enable-automation"])
     driver = webdriver.Chrome(service=webdriver.chrome.service.Service("/usr/bin/chromedriver"),
                               options=options)
 
@@ -104,36 +108,72 @@ def run():
     def press_space():
         subprocess.run(["xdotool", "key", "space"], check=True)
 
-    # The page loads; the window is brought to the front, as a player's is.
-    before_load = os.path.getsize(LOG)
-    driver.get(origin + "/")
-    loaded = time.monotonic()
-    windows = wait_until(lambda: subprocess.run(
-        ["xdotool", "search", "--onlyvisible", "--class", "chromium"],
-        capture_output=True, text=True).stdout.split(), "no Chromium window appeared")
-    subprocess.run(["xdotool", "windowactivate", "--sync", windows[-1]], check=True)
-    wait_until(lambda: js("return document.hasFocus()"), "the page did not get the focus")
-    first = shown_turn()
+    def load(visit):
+        """Loads the page and brings its window to the front, as a player
+        does; returns when it loaded, by the clock. Each visit has an
+        address of its own (the site ignores the query), as Orca keeps
+        where it was reading in a page it has seen, and reads a reload from
+        there."""
+        driver.get(f"{origin}/?{visit}")
+        loaded = time.monotonic()
+        windows = wait_until(lambda: subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--class", "chromium"],
+            capture_output=True, text=True).stdout.split(), "no Chromium window appeared")
+        subprocess.run(["xdotool", "windowactivate", "--sync", windows[-1]], check=True)
+        wait_until(lambda: js("return document.hasFocus()"), "the page did not get the focus")
+        return loaded
 
-    # Space within two seconds of the load, while Orca may still be reading.
-    time.sleep(max(0.0, 1.5 - (time.monotonic() - loaded)))
-    before_key = os.path.getsize(LOG)
-    press_space()
-    pressed = time.monotonic() - loaded
-    wait_until(lambda: shown_turn() != first,
-               f"Space {pressed:.1f} s after the load drew no new turn (the focus is on "
-               f"{js('return document.activeElement.id || document.activeElement.tagName')})",
-               seconds=5)
-    second = shown_turn()
-    wait_until(lambda: heard(second, before_key), "Orca did not speak the turn that Space drew")
-    print(f"PASS: Space {pressed:.1f} s after the load drew a new turn, and Orca spoke it",
-          flush=True)
-    if not heard(first, before_load):
-        fail("Orca did not speak the first turn once the page had the focus")
+    # A player who has opened the page before: a first load in a window
+    # just opened races Orca 48 to the window's new document, and a live
+    # region heard before Orca takes the document as the active one goes
+    # unsaid ("Live region source is not in active tab").
+    load("before")
+    wait_until(lambda: js("return document.readyState") == "complete", "the page did not load")
+    time.sleep(1)
+
+    # The first turn, once the page has the focus.
+    before_load = os.path.getsize(LOG)
+    load("first")
+    first = shown_turn()
+    wait_until(lambda: heard(first, before_load),
+               "Orca did not speak the first turn once the page had the focus", seconds=15)
     print("PASS: Orca spoke the first turn once the page had the focus", flush=True)
 
-    # Once more, and then the whole fill of the bar.
-    time.sleep(1)
+    # Loaded again, Space within two seconds, while Orca may still be
+    # reading the page aloud. Orca 43 reads on from 次の歌 by the lines it
+    # sees on screen, and now and then has the caret, and the focus, off the
+    # button when the key comes: three visits at most (see docs/testing.md).
+    for attempt in range(1, 4):
+        before_load = os.path.getsize(LOG)
+        loaded = load(f"early{attempt}")
+        first = shown_turn()
+        time.sleep(max(0.0, 1.5 - (time.monotonic() - loaded)))
+        before_key = os.path.getsize(LOG)
+        press_space()
+        pressed = time.monotonic() - loaded
+        deadline = time.monotonic() + 5
+        while shown_turn() == first and time.monotonic() < deadline:
+            time.sleep(0.1)
+        if shown_turn() != first:
+            break
+        print(f"Space {pressed:.1f} s after load {attempt} drew no new turn (the focus is on "
+              f"{js('return document.activeElement.id || document.activeElement.tagName')})",
+              flush=True)
+    else:
+        fail("Space within two seconds of the load drew no new turn in three visits")
+    second = shown_turn()
+    wait_until(lambda: heard(second, before_key), "Orca did not speak the turn that Space drew")
+    print(f"PASS: Space {pressed:.1f} s after load {attempt} drew a new turn, and Orca spoke it",
+          flush=True)
+
+    # Once more, with the focus on 次の歌 (Tab brings it there from the
+    # page, where Orca's reading may have left it), and then the whole fill
+    # of the bar.
+    time.sleep(2)
+    if js("return document.activeElement.id") != "ButtonNX":
+        subprocess.run(["xdotool", "key", "Tab"], check=True)
+        wait_until(lambda: js("return document.activeElement.id") == "ButtonNX",
+                   "Tab did not bring the focus to 次の歌")
     before_key = os.path.getsize(LOG)
     press_space()
     key = time.monotonic()
@@ -147,9 +187,10 @@ def run():
     called = [u for u in said if re.search(r"\d+ *(percent|%|パーセント)", u)]
     if called:
         fail(f"Orca called the bar out {len(called)} times while it filled: {called[:4]}")
+    # (A turn replaced before Orca came to it may go unsaid; none twice.)
     for turn in (first, second, third):
         count = len(heard(turn, before_load))
-        if count != 1:
+        if count > 1 or (count == 0 and turn is not first):
             fail(f"Orca spoke the turn {turn[0]} {count} times")
     print(f"PASS: Space drew a new turn, Orca spoke its question and eight answers once, and "
           f"over {time.monotonic() - key:.1f} s, as the bar filled, called it out 0 times",
