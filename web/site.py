@@ -148,14 +148,17 @@ def faces(site, page, brush_texts):
               f"{len(out.getvalue())} bytes")
 
 
-def worker(site, template):
+def site_files(site):
+    """Every file of the site, by its path in it, in a fixed order."""
     files = []
     for root, _, names in os.walk(site):
         for name in names:
-            path = os.path.relpath(os.path.join(root, name), site)
-            if path != "sw.js" and not path.endswith(".txt"):
-                files.append(path)
-    files.sort()
+            files.append(os.path.relpath(os.path.join(root, name), site).replace(os.sep, "/"))
+    return sorted(files)
+
+
+def worker(site, template):
+    files = [path for path in site_files(site) if path != "sw.js" and not path.endswith(".txt")]
     digest = hashlib.sha256()
     for path in files:
         digest.update(path.encode() + b"\0")
@@ -175,12 +178,8 @@ def pack(site, archive, epoch_file):
     # A zip dates its files in local time from 1980 on, to two seconds.
     date = time.gmtime(max(epoch, 315532800))[:6]
     folder = os.path.splitext(os.path.basename(archive))[0]
-    files = []
-    for directory, _, names in os.walk(site):
-        for name in names:
-            files.append(os.path.relpath(os.path.join(directory, name), site).replace(os.sep, "/"))
     with zipfile.ZipFile(archive + ".part", "w", zipfile.ZIP_DEFLATED, compresslevel=9) as out:
-        for name in sorted(files):
+        for name in site_files(site):
             entry = zipfile.ZipInfo(f"{folder}/{name}", date_time=date)
             entry.compress_type = zipfile.ZIP_DEFLATED
             entry.external_attr = 0o644 << 16

@@ -400,8 +400,6 @@ void TForm1::pageClicked(val)
 
 void TForm1::movePlayerFocus(int step)
 {
-    // The strip's one stop in the tab order, after 次の歌 (1) and 終了 (2).
-    constexpr int stripTabIndex = 3;
     const val players = m_document.call<val>("querySelectorAll", val("#MediaPlayer1 .player"));
     const int count = players["length"].as<int>();
     int current = 0;
@@ -410,7 +408,7 @@ void TForm1::movePlayerFocus(int step)
             current = i;
     const int next = (current + step + count) % count;
     for (int i = 0; i < count; ++i)
-        players[i].set("tabIndex", val(i == next ? stripTabIndex : -1));
+        players[i].set("tabIndex", val(i == next ? 0 : -1));
     players[next].call<void>("focus");
 }
 

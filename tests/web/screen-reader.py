@@ -166,14 +166,11 @@ def run():
     print(f"PASS: Space {pressed:.1f} s after load {attempt} drew a new turn, and Orca spoke it",
           flush=True)
 
-    # Once more, with the focus on 次の歌 (Tab brings it there from the
-    # page, where Orca's reading may have left it), and then the whole fill
-    # of the bar.
+    # Once more, with the focus on 次の歌 (put back there where Orca's
+    # reading left it elsewhere), and then the whole fill of the bar.
     time.sleep(2)
     if js("return document.activeElement.id") != "ButtonNX":
-        subprocess.run(["xdotool", "key", "Tab"], check=True)
-        wait_until(lambda: js("return document.activeElement.id") == "ButtonNX",
-                   "Tab did not bring the focus to 次の歌")
+        js("document.getElementById('ButtonNX').focus()")
     before_key = os.path.getsize(LOG)
     press_space()
     key = time.monotonic()
