@@ -398,18 +398,22 @@ void TForm1::pageClicked(val)
     closeMenus();
 }
 
-void TForm1::movePlayerFocus(int step)
+void TForm1::moveInToolbar(val toolbar, int step)
 {
-    const val players = m_document.call<val>("querySelectorAll", val("#MediaPlayer1 .player"));
-    const int count = players["length"].as<int>();
+    // The strip is one stop of the tab order, and the button the arrows
+    // leave the focus on is that stop; 次の歌 and 終了 each keep their own.
+    const val buttons = toolbar.call<val>("querySelectorAll", val("button"));
+    const bool oneStop = toolbar["id"].as<std::string>() == "MediaPlayer1";
+    const int count = buttons["length"].as<int>();
     int current = 0;
     for (int i = 0; i < count; ++i)
-        if (players[i].strictlyEquals(m_document["activeElement"]))
+        if (buttons[i].strictlyEquals(m_document["activeElement"]))
             current = i;
     const int next = (current + step + count) % count;
-    for (int i = 0; i < count; ++i)
-        players[i].set("tabIndex", val(i == next ? 0 : -1));
-    players[next].call<void>("focus");
+    if (oneStop)
+        for (int i = 0; i < count; ++i)
+            buttons[i].set("tabIndex", val(i == next ? 0 : -1));
+    buttons[next].call<void>("focus");
 }
 
 void TForm1::keyDown(val event)
@@ -451,15 +455,17 @@ void TForm1::keyDown(val event)
         }
         return;
     }
-    // The strip is one stop of the tab order; the arrows move among its
-    // buttons.
-    if (active["parentElement"]["id"].as<std::string>() == "MediaPlayer1") {
+    // In a toolbar (the strip, and 次の歌 with 終了) the arrows move among
+    // its buttons, round from the last to the first.
+    const val toolbar = active["parentElement"];
+    if (!toolbar.isNull()
+        && toolbar.call<val>("getAttribute", val("role")).strictlyEquals(val("toolbar"))) {
         if (code == "ArrowLeft" || code == "ArrowUp") {
             event.call<void>("preventDefault");
-            movePlayerFocus(-1);
+            moveInToolbar(toolbar, -1);
         } else if (code == "ArrowRight" || code == "ArrowDown") {
             event.call<void>("preventDefault");
-            movePlayerFocus(1);
+            moveInToolbar(toolbar, 1);
         }
     }
 }

@@ -52,7 +52,7 @@ private:
     emscripten::val menuItems(const emscripten::val &title) const;
     void openMenu(emscripten::val title, bool focusFirst);
     void closeMenus();
-    void movePlayerFocus(int step);
+    void moveInToolbar(emscripten::val toolbar, int step);
 
     emscripten::val m_document;
     emscripten::val Form1;

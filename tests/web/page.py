@@ -538,12 +538,28 @@ def every_menu_item_answers_the_letter_it_shows():
 
 
 @case
-def the_strip_goes_round_at_both_ends():
-    element("ButtonNX").click()
-    driver.switch_to.active_element.send_keys(Keys.TAB, Keys.TAB)
-
+def the_toolbars_go_round_at_both_ends():
     def current():
-        return js("return document.activeElement.getAttribute('aria-label')")
+        return js("const a = document.activeElement;"
+                  "return a.getAttribute('aria-label') || a.textContent")
+
+    # 次の歌 and 終了 are a toolbar of their own, which a screen reader
+    # works in by the page's keys rather than reading the page aloud; the
+    # arrows go round it, and Tab still stops at each.
+    toolbars = js("return ['ButtonNX', 'Button1'].map((id) => { const t = "
+                  "document.getElementById(id).closest('[role=toolbar]'); return t && t.id; })")
+    expect(toolbars[0] and toolbars[0] == toolbars[1] and toolbars[0] != "MediaPlayer1",
+           f"次の歌 and 終了 stand in the toolbars {toolbars}, not one of their own")
+    element("ButtonNX").click()
+    for key, want in ((Keys.ARROW_DOWN, "終了"), (Keys.ARROW_DOWN, "次の歌"),
+                      (Keys.ARROW_UP, "終了"), (Keys.ARROW_RIGHT, "次の歌"),
+                      (Keys.ARROW_LEFT, "終了")):
+        driver.switch_to.active_element.send_keys(key)
+        expect(current() == want, f"an arrow by 次の歌 and 終了 went to {current()}, not {want}")
+    driver.switch_to.active_element.send_keys(Keys.SHIFT, Keys.TAB)
+    expect(current() == "次の歌", f"Shift+Tab from 終了 reached {current()}, not 次の歌")
+
+    driver.switch_to.active_element.send_keys(Keys.TAB, Keys.TAB)
     expect(js("return document.activeElement.parentElement.id") == "MediaPlayer1",
            f"Tab twice from 次の歌 reached {current()}, not the strip")
     for _ in range(9):  # to its first button, wherever the strip was left

@@ -4,11 +4,12 @@ a real (not headless) Chromium on the test's own X server, window manager
 and accessibility bus, and what it speaks is read from its debug log.
 
 Once the page has the focus, Orca speaks the first turn; loaded again,
-Space pressed within two seconds of the load, while Orca may still be
-reading the page, draws a new turn, and Orca speaks it; Space again gives a new question and
-all eight answers, spoken as the page's own labels hold them; and over the
-whole fill of the bar, more than ten seconds from the key, Orca calls the
-bar out not once, and speaks no turn twice.
+Space pressed within two seconds of the load draws a new turn, and Orca
+speaks it and reads nothing else of the page, which keeps the focus on
+次の歌; Space again gives a new question and all eight answers, spoken as
+the page's own labels hold them; and over the whole fill of the bar, more
+than ten seconds from the key, Orca calls the bar out not once, and speaks
+no turn twice.
 
     screen-reader.py SITE
 
@@ -105,6 +106,15 @@ def run():
         """The utterances since byte SINCE that hold the whole turn."""
         return [u for u in speech.utterances(LOG, since) if speech.holds_in_order(u, turn)]
 
+    def on_load(since):
+        """What Orca's log says it did when the page loaded: read it aloud
+        or not, and why."""
+        with open(LOG, "rb") as f:
+            f.seek(since)
+            lines = f.read().decode("utf-8", errors="replace").splitlines()
+        return "; ".join(line.split(" - ", 1)[-1].strip() for line in lines
+                         if "SayAll" in line or "focusModeWidget" in line) or "nothing logged"
+
     def press_space():
         subprocess.run(["xdotool", "key", "space"], check=True)
 
@@ -139,38 +149,39 @@ def run():
                "Orca did not speak the first turn once the page had the focus", seconds=15)
     print("PASS: Orca spoke the first turn once the page had the focus", flush=True)
 
-    # Loaded again, Space within two seconds, while Orca may still be
-    # reading the page aloud. Orca 43 reads on from 次の歌 by the lines it
-    # sees on screen, and now and then has the caret, and the focus, off the
-    # button when the key comes: three visits at most (see docs/testing.md).
-    for attempt in range(1, 4):
+    # Loaded again, Space soon after the load. Orca reads a page aloud
+    # when it loads, from the focus on, and moves the focus along as it
+    # reads, so a key lands where the reading was; but 次の歌 stands in a
+    # toolbar, where Orca leaves the keys to the page and reads nothing.
+    # Every early Space draws a new turn, which Orca speaks.
+    for visit, delay in (("early1", 0.5), ("early2", 1.5)):
         before_load = os.path.getsize(LOG)
-        loaded = load(f"early{attempt}")
+        loaded = load(visit)
         first = shown_turn()
-        time.sleep(max(0.0, 1.5 - (time.monotonic() - loaded)))
+        time.sleep(max(0.0, delay - (time.monotonic() - loaded)))
         before_key = os.path.getsize(LOG)
         press_space()
         pressed = time.monotonic() - loaded
         deadline = time.monotonic() + 5
         while shown_turn() == first and time.monotonic() < deadline:
             time.sleep(0.1)
-        if shown_turn() != first:
-            break
-        print(f"Space {pressed:.1f} s after load {attempt} drew no new turn (the focus is on "
-              f"{js('return document.activeElement.id || document.activeElement.tagName')})",
-              flush=True)
-    else:
-        fail("Space within two seconds of the load drew no new turn in three visits")
-    second = shown_turn()
-    wait_until(lambda: heard(second, before_key), "Orca did not speak the turn that Space drew")
-    print(f"PASS: Space {pressed:.1f} s after load {attempt} drew a new turn, and Orca spoke it",
-          flush=True)
+        if shown_turn() == first:
+            fail(f"Space {pressed:.1f} s after the load drew no new turn (the focus is on "
+                 f"{js('return document.activeElement.id || document.activeElement.tagName')}; "
+                 f"Orca on the load: {on_load(before_load)})")
+        second = shown_turn()
+        wait_until(lambda: heard(second, before_key), "Orca did not speak the turn that Space drew")
+        read = [u for u in speech.utterances(LOG, before_load)
+                if any(name in u for name in ("終了", "再生", "解答時間", "メニュー"))]
+        if read:
+            fail(f"Orca read the page aloud on the load: {read[:3]} ({on_load(before_load)})")
+        if js("return document.activeElement.id") != "ButtonNX":
+            fail("the focus left 次の歌 after the load")
+        print(f"PASS: Space {pressed:.1f} s after the load drew a new turn, Orca spoke it, "
+              "and read nothing else of the page", flush=True)
 
-    # Once more, with the focus on 次の歌 (put back there where Orca's
-    # reading left it elsewhere), and then the whole fill of the bar.
+    # Once more, and then the whole fill of the bar.
     time.sleep(2)
-    if js("return document.activeElement.id") != "ButtonNX":
-        js("document.getElementById('ButtonNX').focus()")
     before_key = os.path.getsize(LOG)
     press_space()
     key = time.monotonic()
@@ -206,4 +217,4 @@ finally:
         except subprocess.TimeoutExpired:
             process.kill()
     shutil.rmtree(home, ignore_errors=True)
-print("screen reader: 3 passed, 0 failed")
+print("screen reader: 4 passed, 0 failed")
