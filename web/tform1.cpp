@@ -400,15 +400,18 @@ void TForm1::pageClicked(val)
 
 void TForm1::moveInToolbar(val toolbar, int step)
 {
-    // The strip is one stop of the tab order, and the button the arrows
-    // leave the focus on is that stop; 次の歌 and 終了 each keep their own.
+    // A toolbar that is one stop of the tab order (the strip: its other
+    // buttons are out of it) moves that stop to the button the arrows leave
+    // the focus on; where each button is a stop (次の歌, 終了), they stay so.
     const val buttons = toolbar.call<val>("querySelectorAll", val("button"));
-    const bool oneStop = toolbar["id"].as<std::string>() == "MediaPlayer1";
     const int count = buttons["length"].as<int>();
     int current = 0;
-    for (int i = 0; i < count; ++i)
+    bool oneStop = false;
+    for (int i = 0; i < count; ++i) {
         if (buttons[i].strictlyEquals(m_document["activeElement"]))
             current = i;
+        oneStop = oneStop || buttons[i]["tabIndex"].as<int>() < 0;
+    }
     const int next = (current + step + count) % count;
     if (oneStop)
         for (int i = 0; i < count; ++i)

@@ -41,10 +41,10 @@ public:
     void fitToViewport();
     void pageLoaded();
     void loadSettled();
-    void keepOffline();
-    void focusNextWhereNothingHasIt();
 
 private:
+    void keepOffline();
+    void focusNextWhereNothingHasIt();
     void showTurn(const quiz::Turn &turn);
     void showQuestion(std::u16string_view question);
     void announceTurn();
