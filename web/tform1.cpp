@@ -1,9 +1,9 @@
 #include "tform1.h"
 
 #include "answerbar.h"
+#include "toolbar.h"
 #include "turn.h"
 
-#include <algorithm>
 #include <emscripten/bind.h>
 #include <emscripten/eventloop.h>
 #include <string>
@@ -14,31 +14,6 @@ namespace {
 
 // The one window of the page, for the event handlers below.
 TForm1 *form = nullptr;
-
-// The layout's size in CSS pixels: the client area under the menu bar.
-constexpr double clientWidth = 834;
-constexpr double clientHeight = 692;
-
-// The window as it is draws the answers at 21 px; where fitting it to the
-// screen would draw them under 16, a compact arrangement is used instead.
-constexpr double answerSize = 21;
-constexpr double smallestAnswerSize = 16;
-
-// The compact arrangements' sizes at scale 1, menu bar included, as the
-// style sheet lays them out.
-struct Arrangement
-{
-    const char *className;
-    double width;
-    double height;
-};
-constexpr Arrangement upright{"compact upright", 360, 540};
-constexpr Arrangement sideways{"compact sideways", 640, 320};
-
-double pixels(const val &length)
-{
-    return val::global("parseFloat")(length).as<double>();
-}
 
 val byId(const val &document, const char *id)
 {
@@ -83,10 +58,6 @@ void onFocus(val)
 {
     form->focused();
 }
-void onResize(val)
-{
-    form->fitToViewport();
-}
 void onTick(void *)
 {
     form->TimerGameTimer();
@@ -125,7 +96,6 @@ EMSCRIPTEN_BINDINGS(kotonami)
     emscripten::function("onMenuClick", &onMenuClick);
     emscripten::function("onPageClick", &onPageClick);
     emscripten::function("onFocus", &onFocus);
-    emscripten::function("onResize", &onResize);
     emscripten::function("onLoaded", &onLoaded);
     emscripten::function("onNoOffline", &onNoOffline);
 }
@@ -139,7 +109,7 @@ TForm1::TForm1()
     , m_announcer(byId(m_document, "announcer"))
     , m_errorBox(byId(m_document, "errorbox"))
     , m_ended(byId(m_document, "ended"))
-    , m_openMenu(val::null())
+    , m_menuBar(byId(m_document, "MainMenu1"), ButtonNX)
 {
     form = this;
     for (int k = 1; k <= quiz::slotCount; ++k)
@@ -157,9 +127,7 @@ TForm1::TForm1()
     listen(m_document, "click", "onPageClick");
     const val window = val::global("window");
     listen(window, "focus", "onFocus");
-    listen(window, "resize", "onResize");
 
-    fitToViewport();
     startTimer();
     FormCreate();
     focusNextWhereNothingHasIt();
@@ -300,7 +268,7 @@ void TForm1::Button1Click()
 {
     emscripten_clear_interval(m_timer);
     m_timer = 0;
-    closeMenus();
+    m_menuBar.close();
     // An installed app's window closes, where the browser allows it; a tab
     // the user opened cannot be closed by its page, so the page says the
     // quiz has ended and offers to start again.
@@ -336,178 +304,20 @@ void TForm1::closeErrorBox()
     m_errorBox.call<void>("close");
 }
 
-val TForm1::menuItems(const val &title) const
-{
-    // A menu's items stand in the element named after its title; a title
-    // with none (画面モード) gives null.
-    return byId(m_document, (title["id"].as<std::string>() + "-items").c_str());
-}
-
-void TForm1::openMenu(val title, bool focusFirst)
-{
-    closeMenus();
-    m_openMenu = title;
-    title.call<void>("setAttribute", val("aria-expanded"), val("true"));
-    val items = menuItems(title);
-    if (items.isNull()) {
-        title.call<void>("focus");
-        return;
-    }
-    items.set("hidden", val(false));
-    if (focusFirst)
-        items["firstElementChild"].call<void>("focus");
-    else
-        title.call<void>("focus");
-}
-
-void TForm1::closeMenus()
-{
-    if (m_openMenu.isNull())
-        return;
-    val title = m_openMenu;
-    m_openMenu = val::null();
-    title.call<void>("setAttribute", val("aria-expanded"), val("false"));
-    val items = menuItems(title);
-    if (!items.isNull())
-        items.set("hidden", val(true));
-    // The focus leaves the menus for where it is when the window becomes
-    // active.
-    if (byId(m_document, "MainMenu1").call<bool>("contains", m_document["activeElement"]))
-        ButtonNX.call<void>("focus");
-}
-
 void TForm1::menuClicked(val event)
 {
-    // A click on a menu's title opens or closes it; on an item, it closes
-    // the menu and does nothing else, as no item has an action.
-    const val button = event["target"].call<val>("closest", val("button"));
-    if (button.isNull())
-        return;
-    event.call<void>("stopPropagation");
-    const bool isTitle = button["parentElement"]["className"].as<std::string>() == "menu";
-    if (isTitle && !m_openMenu.isNull() && m_openMenu["id"].strictlyEquals(button["id"]))
-        closeMenus();
-    else if (isTitle)
-        openMenu(button, false);
-    else
-        closeMenus();
+    m_menuBar.clicked(event);
 }
 
 void TForm1::pageClicked(val)
 {
-    closeMenus();
-}
-
-void TForm1::moveInToolbar(val toolbar, int step)
-{
-    // A toolbar that is one stop of the tab order (the strip: its other
-    // buttons are out of it) moves that stop to the button the arrows leave
-    // the focus on; where each button is a stop (次の歌, 終了), they stay so.
-    const val buttons = toolbar.call<val>("querySelectorAll", val("button"));
-    const int count = buttons["length"].as<int>();
-    int current = 0;
-    bool oneStop = false;
-    for (int i = 0; i < count; ++i) {
-        if (buttons[i].strictlyEquals(m_document["activeElement"]))
-            current = i;
-        oneStop = oneStop || buttons[i]["tabIndex"].as<int>() < 0;
-    }
-    const int next = (current + step + count) % count;
-    if (oneStop)
-        for (int i = 0; i < count; ++i)
-            buttons[i].set("tabIndex", val(i == next ? 0 : -1));
-    buttons[next].call<void>("focus");
+    m_menuBar.close();
 }
 
 void TForm1::keyDown(val event)
 {
     if (m_errorBox["open"].as<bool>() || !m_ended["hidden"].as<bool>())
         return;
-    const std::string code = event["code"].as<std::string>();
-    const bool alt = event["altKey"].as<bool>();
-    const val active = m_document["activeElement"];
-
-    // Alt with a menu's key opens it; in an open menu, an item's key
-    // chooses the item, which does nothing but close the menu.
-    if (alt) {
-        const val title = m_document.call<val>(
-            "querySelector", val("#MainMenu1 > .menu > button[data-key=\"" + code + "\"]"));
-        if (!title.isNull()) {
-            event.call<void>("preventDefault");
-            openMenu(title, true);
-        }
-        return;
-    }
-    if (!m_openMenu.isNull()) {
-        val items = menuItems(m_openMenu);
-        if (code == "Escape") {
-            event.call<void>("preventDefault");
-            closeMenus();
-        } else if (!items.isNull() && (code == "ArrowDown" || code == "ArrowUp")) {
-            event.call<void>("preventDefault");
-            val next = code == "ArrowDown" ? active["nextElementSibling"]
-                                           : active["previousElementSibling"];
-            if (next.isNull() || !active["parentElement"].strictlyEquals(items))
-                next = code == "ArrowDown" ? items["firstElementChild"] : items["lastElementChild"];
-            next.call<void>("focus");
-        } else if (!items.isNull()
-                   && !items.call<val>("querySelector", val("button[data-key=\"" + code + "\"]"))
-                           .isNull()) {
-            event.call<void>("preventDefault");
-            closeMenus();
-        }
-        return;
-    }
-    // In a toolbar (the strip, and 次の歌 with 終了) the arrows move among
-    // its buttons, round from the last to the first.
-    const val toolbar = active["parentElement"];
-    if (!toolbar.isNull()
-        && toolbar.call<val>("getAttribute", val("role")).strictlyEquals(val("toolbar"))) {
-        if (code == "ArrowLeft" || code == "ArrowUp") {
-            event.call<void>("preventDefault");
-            moveInToolbar(toolbar, -1);
-        } else if (code == "ArrowRight" || code == "ArrowDown") {
-            event.call<void>("preventDefault");
-            moveInToolbar(toolbar, 1);
-        }
-    }
-}
-
-void TForm1::fitToViewport()
-{
-    // The space the screen really shows: the layout viewport, which a
-    // pinch zoom leaves as it is, less the insets of a notch or a home
-    // indicator, which the body's padding holds.
-    const val root = m_document["documentElement"];
-    const val body = m_document["body"];
-    const val inset = val::global("window").call<val>("getComputedStyle", body);
-    const double left = pixels(inset["paddingLeft"]);
-    const double top = pixels(inset["paddingTop"]);
-    const double width = root["clientWidth"].as<double>() - left - pixels(inset["paddingRight"]);
-    const double height = root["clientHeight"].as<double>() - top - pixels(inset["paddingBottom"]);
-
-    // The whole window, menu bar included, scaled without cropping, where
-    // that keeps the answers legible; otherwise the compact arrangement
-    // that the screen shows larger.
-    const double menuHeight = byId(m_document, "MainMenu1")["offsetHeight"].as<double>();
-    const char *className = "";
-    double boxWidth = clientWidth;
-    double boxHeight = clientHeight + menuHeight;
-    double scale = std::min(width / boxWidth, height / boxHeight);
-    if (scale * answerSize < smallestAnswerSize) {
-        const double uprightScale = std::min(width / upright.width, height / upright.height);
-        const double sidewaysScale = std::min(width / sideways.width, height / sideways.height);
-        const Arrangement &best = uprightScale >= sidewaysScale ? upright : sideways;
-        className = best.className;
-        boxWidth = best.width;
-        boxHeight = best.height;
-        scale = std::max(uprightScale, sidewaysScale);
-    }
-    Form1.set("className", val(className));
-    val style = Form1["style"];
-    style.call<void>("setProperty", val("--scale"), val(std::to_string(scale)));
-    style.call<void>("setProperty", val("--left"),
-                     val(std::to_string(left + (width - boxWidth * scale) / 2) + "px"));
-    style.call<void>("setProperty", val("--top"),
-                     val(std::to_string(top + (height - boxHeight * scale) / 2) + "px"));
+    if (!m_menuBar.keyDown(event))
+        toolbar::keyDown(m_document, event);
 }

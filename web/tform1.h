@@ -2,6 +2,7 @@
 // names the desktop window gives its components, filled and wired here.
 #pragma once
 
+#include "menubar.h"
 #include "randomsource.h"
 
 #include <emscripten/val.h>
@@ -38,7 +39,6 @@ public:
     void menuClicked(emscripten::val event);
     void pageClicked(emscripten::val event);
     void focused();
-    void fitToViewport();
     void pageLoaded();
     void loadSettled();
 
@@ -49,10 +49,6 @@ private:
     void showQuestion(std::u16string_view question);
     void announceTurn();
     void startTimer();
-    emscripten::val menuItems(const emscripten::val &title) const;
-    void openMenu(emscripten::val title, bool focusFirst);
-    void closeMenus();
-    void moveInToolbar(emscripten::val toolbar, int step);
 
     emscripten::val m_document;
     emscripten::val Form1;
@@ -63,7 +59,7 @@ private:
     emscripten::val m_announcer;
     emscripten::val m_errorBox;
     emscripten::val m_ended;
-    emscripten::val m_openMenu;
+    MenuBar m_menuBar;
 
     quiz::RandomSource m_random;
     int m_position = 0;

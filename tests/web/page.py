@@ -20,6 +20,7 @@ way, light and dark, go to SCREENSHOTS if given.
 import glob
 import inspect
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -90,20 +91,31 @@ PLAYERS = ["再生", "一時停止", "停止", "次へ", "前へ", "コマ送り
 
 class Site(SiteHandler):
     def do_GET(self):
-        # A frame of a given size around the page, for viewports smaller
-        # than a browser's window can be; not part of the site.
+        # A frame of a given size around the page (or around PAGE, given
+        # as ?page=PAGE), for viewports smaller than a browser's window can
+        # be; and the page with its script taken out, for an engine whose
+        # driver cannot turn script off. Neither is part of the site.
         if self.path.startswith("/test-frame/"):
-            width, height = self.path.split("/")[2].split("x")
-            body = (f'<!DOCTYPE html><body style="margin:0"><iframe id="frame" src="/" '
-                    f'width="{int(width)}" height="{int(height)}" style="border:0;display:block">'
-                    '</iframe></body>').encode()
-            self.send_response(200)
-            self.send_header("Content-Type", "text/html; charset=utf-8")
-            self.send_header("Content-Length", str(len(body)))
-            self.end_headers()
-            self.wfile.write(body)
+            size, _, query = self.path.split("/")[2].partition("?")
+            width, height = size.split("x")
+            page = query.removeprefix("page=") if query.startswith("page=") else ""
+            self.send_page(f'<!DOCTYPE html><body style="margin:0"><iframe id="frame" src="/{page}" '
+                           f'width="{int(width)}" height="{int(height)}" style="border:0;display:block">'
+                           '</iframe></body>')
+            return
+        if self.path == "/noscript.html":
+            with open(os.path.join(SITE, "index.html"), encoding="utf-8") as f:
+                self.send_page(re.sub(r"<script[^>]*></script>\n?", "", f.read()))
             return
         super().do_GET()
+
+    def send_page(self, text):
+        body = text.encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
 
 
 server, ORIGIN = serve(SITE, Site)
@@ -195,6 +207,13 @@ def wait_until(condition, what, seconds=10):
 
 def element(ident):
     return driver.find_element(By.ID, ident)
+
+
+def arrangement():
+    """The arrangement the style sheet picked for the screen: window,
+    upright or sideways."""
+    return js("return getComputedStyle(document.getElementById('Form1'))"
+              ".getPropertyValue('--arrangement').trim()")
 
 
 def turn():
@@ -293,22 +312,27 @@ def loads_without_errors():
         expect(not errors, f"console errors: {errors}")
 
 
-def layout_problems():
+# The window's boxes in the layout's own CSS pixels (whatever its scale on
+# screen), by offsets up to the client area, the layout's origin.
+READ_LAYOUT = """
+    const box = (e) => {
+        let left = 0, top = 0;
+        for (let at = e; at && at.id !== "client"; at = at.offsetParent) {
+            left += at.offsetLeft; top += at.offsetTop;
+        }
+        if (e.id === "client") left = top = 0;
+        return [left, top, e.offsetWidth, e.offsetHeight];
+    };
+    const layout = {};
+    for (const id of LAYOUT_IDS) layout[id] = box(document.getElementById(id));
+""".replace("LAYOUT_IDS", repr(list(BOXES) + list(LABELS)))
+
+
+def layout_problems(boxes=None):
     """Where the window differs from its layout, in the layout's own CSS
     pixels (whatever its scale on screen): a list of what is wrong."""
-    boxes = js("""
-        const box = (e) => {
-            let left = 0, top = 0;
-            // Offsets up to the client area, the layout's origin.
-            for (let at = e; at && at.id !== "client"; at = at.offsetParent) {
-                left += at.offsetLeft; top += at.offsetTop;
-            }
-            if (e.id === "client") left = top = 0;
-            return [left, top, e.offsetWidth, e.offsetHeight];
-        };
-        const out = {};
-        for (const id of arguments[0]) out[id] = box(document.getElementById(id));
-        return out;""", list(BOXES) + list(LABELS))
+    if boxes is None:
+        boxes = js(READ_LAYOUT + "return layout;")
     problems = []
     for ident, want in BOXES.items():
         if tuple(boxes[ident]) != want:
@@ -326,15 +350,24 @@ def layout_problems():
     return problems
 
 
-def page_scrolls():
-    """How far the page can scroll, or has scrolled, either way: [] where
-    it cannot and has not."""
-    seen = js("""const root = document.documentElement, v = visualViewport;
-        return [root.scrollWidth - root.clientWidth, root.scrollHeight - root.clientHeight,
-                scrollX, scrollY, v.pageLeft, v.pageTop, innerWidth - root.clientWidth];""")
+# How far the page can scroll, or has scrolled, either way.
+READ_SCROLLS = """
+    const root = document.documentElement, v = visualViewport;
+    const scrolls = [root.scrollWidth - root.clientWidth, root.scrollHeight - root.clientHeight,
+                     scrollX, scrollY, v.pageLeft, v.pageTop, innerWidth - root.clientWidth];
+"""
+
+
+def scroll_problems(seen):
     names = ("wider by", "taller by", "scrolled right", "scrolled down",
              "viewport right", "viewport down", "layout wider by")
     return [f"{name} {value}" for name, value in zip(names, seen) if abs(value) > 0.5]
+
+
+def page_scrolls():
+    """How far the page can scroll, or has scrolled, either way: [] where
+    it cannot and has not."""
+    return scroll_problems(js(READ_SCROLLS + "return scrolls;"))
 
 
 @case
@@ -748,8 +781,8 @@ def fits_a_tablet_or_laptop_as_it_is():
             box = js("const r = document.getElementById('Form1').getBoundingClientRect();"
                      "return [innerWidth, innerHeight, r.left, r.top, r.right, r.bottom];")
             raise AssertionError(f"{where} the window is not fitted: {box}")
-        arrangement = js("return document.getElementById('Form1').className")
-        expect(arrangement == "", f"{where} the window is arranged {arrangement!r}, not as it is")
+        arranged = arrangement()
+        expect(arranged == "window", f"{where} the window is arranged {arranged!r}, not as it is")
         problems = layout_problems() + page_scrolls()
         expect(not problems, f"{where}: " + "; ".join(problems))
         shoot(name, frame, (width, height))
@@ -762,13 +795,14 @@ def fits_a_tablet_or_laptop_as_it_is():
 # pinch zoom), every character of the verses inside its panel and inside
 # what the screen shows, the slots in order and evenly spaced, the bar
 # under them, the buttons' sizes, and where 次の歌 is.
-MEASURE_COMPACT = """
+MEASURE_ARRANGED = """
     const form = document.getElementById('Form1');
     const view = visualViewport;
     const scale = form.getBoundingClientRect().width / form.offsetWidth;
     const rect = (id) => document.getElementById(id).getBoundingClientRect();
-    const out = {arrangement: form.className, zoom: view.scale, sizes: {}, outside: [],
-                 tops: [], bottoms: [], buttons: {}, broken: [], view: [view.width, view.height]};
+    const out = {arrangement: getComputedStyle(form).getPropertyValue('--arrangement').trim(),
+                 sizes: {}, outside: [], tops: [], bottoms: [], buttons: {}, broken: [],
+                 view: [view.width, view.height]};
     const ids = ['LabelKami'];
     for (let k = 1; k <= 8; ++k) ids.push('LabelSimo' + k);
     const range = document.createRange();
@@ -806,21 +840,26 @@ MEASURE_COMPACT = """
     }
     out.answersBottom = rect('PanelAns').bottom;
     out.barTop = rect('ProgressBar').top;
+    out.bar = ['left', 'top', 'right', 'bottom'].map((side) => rect('ProgressBar')[side]);
     for (const id of ['ButtonNX', 'Button1']) {
         const r = rect(id);
         out.buttons[id] = [r.width / view.scale, r.height / view.scale, r.left, r.top, r.right, r.bottom];
     }
-    return out;"""
+"""
 
 
-def compact_problems():
-    """What a compact arrangement fails of its promises: a list."""
-    seen = js(MEASURE_COMPACT)
+def compact_problems(seen=None, legible=True):
+    """What a compact arrangement fails of its promises, as measured (or
+    read now): a list. Where the screen is too small to promise it
+    (LEGIBLE false), verses may be drawn under 16 px and buttons under
+    44 x 44."""
+    if seen is None:
+        seen = js(MEASURE_ARRANGED + READ_SCROLLS + "out.scrolls = scrolls; return out;")
     problems = []
-    if not seen["arrangement"].startswith("compact"):
+    if seen["arrangement"] not in ("upright", "sideways"):
         problems.append(f"arranged {seen['arrangement']!r}, not compactly")
     small = {k: round(v, 1) for k, v in seen["sizes"].items() if v < 16 - 0.01}
-    if small:
+    if small and legible:
         problems.append(f"verses drawn under 16 CSS px: {small}")
     if seen["outside"]:
         problems.append(f"characters outside their panel or the screen: {seen['outside'][:6]}")
@@ -834,8 +873,11 @@ def compact_problems():
         problems.append(f"slots overlap: tops {tops}, bottoms {bottoms}")
     if seen["barTop"] < seen["answersBottom"] - 0.5:
         problems.append("the bar is not under the answers")
+    left, top, right, bottom = seen["bar"]
+    if left < -0.5 or top < -0.5 or right > seen["view"][0] + 0.5 or bottom > seen["view"][1] + 0.5:
+        problems.append(f"the bar is not wholly on the screen: {seen['bar']}")
     for ident, (width, height, left, top, right, bottom) in seen["buttons"].items():
-        if width < 44 or height < 44:
+        if (width < 44 or height < 44) and legible:
             problems.append(f"{ident} is {width:.0f} x {height:.0f} CSS px, under 44 x 44")
         view = seen["view"]
         if left < -0.5 or top < -0.5 or right > view[0] + 0.5 or bottom > view[1] + 0.5:
@@ -843,7 +885,7 @@ def compact_problems():
     nx = seen["buttons"]["ButtonNX"]
     if (nx[3] + nx[5]) / 2 < seen["view"][1] / 2:
         problems.append("次の歌 is in the top half of the screen, away from the thumb")
-    return problems + page_scrolls()
+    return problems + scroll_problems(seen["scrolls"])
 
 
 def focus_keeps_the_window_in_place():
@@ -872,8 +914,8 @@ def a_narrow_window_is_arranged_compactly():
     # desktop window; then one wide and low.
     for width, height in ((500, 760), (700, 380)):
         frame = set_viewport(width, height)
-        wait_until(lambda: js("return document.getElementById('Form1').className")
-                   .startswith("compact"), f"at {width} x {height} the page is not compact")
+        wait_until(lambda: arrangement() in ("upright", "sideways"),
+                   f"at {width} x {height} the page is not compact")
         problems = compact_problems()
         expect(not problems, f"at {width} x {height}: " + "; ".join(problems))
         moved = focus_keeps_the_window_in_place()
@@ -892,6 +934,22 @@ def a_narrow_window_is_arranged_compactly():
 # The longest verses the table holds, of 26 and 17 characters.
 LONGEST_QUESTION = "問題　　　めぐりあひて　見しやそれとも　わかぬまに　"
 LONGEST_ANSWER = "みをつくしても　あはむとぞおもふ　"
+
+
+def show_the_longest_verses():
+    """The longest question and answer of the table in the labels,
+    whichever turn came: the question in phrases, as the page writes it."""
+    js("""const question = document.getElementById('LabelKami');
+        question.textContent = '';
+        arguments[0].match(/[^\u3000]+\u3000*/g).forEach((text, at) => {
+            if (at) question.append(document.createElement('wbr'));
+            const phrase = document.createElement('span');
+            phrase.textContent = text;
+            question.append(phrase);
+        });
+        for (let k = 1; k <= 8; ++k)
+            document.getElementById('LabelSimo' + k).textContent = arguments[1];""",
+       LONGEST_QUESTION, LONGEST_ANSWER)
 
 PHONES = ((360, 640, "upright"), (390, 664, "upright"), (412, 780, "upright"),
           (740, 360, "sideways"), (844, 340, "sideways"))
@@ -955,17 +1013,13 @@ def a_phone_shows_the_whole_quiz_legibly():
         as_a_phone(width, height)
         open_page()
         where = f"on a phone {held} at {width} x {height}"
-        arrangement = js("return document.getElementById('Form1').className")
-        expect(arrangement == f"compact {held}", f"{where} the page is arranged {arrangement!r}")
+        arranged = arrangement()
+        expect(arranged == held, f"{where} the page is arranged {arranged!r}")
         problems = compact_problems()
         expect(not problems, f"{where}: " + "; ".join(problems))
         moved = focus_keeps_the_window_in_place()
         expect(not moved, f"{where} focusing {moved} moved the window")
-        # The longest question and answer of the table, whichever turn came.
-        js("""document.getElementById('LabelKami').textContent = arguments[0];
-            for (let k = 1; k <= 8; ++k)
-                document.getElementById('LabelSimo' + k).textContent = arguments[1];""",
-           LONGEST_QUESTION, LONGEST_ANSWER)
+        show_the_longest_verses()
         problems = compact_problems()
         expect(not problems, f"{where}, the longest verses: " + "; ".join(problems))
         element("ButtonNX").click()
@@ -1033,13 +1087,153 @@ def turning_a_phone_keeps_the_turn_the_bar_and_the_focus():
     for width, height, held in ((664, 390, "sideways"), (390, 664, "upright")):
         before, at = turn(), bar()
         as_a_phone(width, height)
-        wait_until(lambda: js("return document.getElementById('Form1').className") == f"compact {held}",
+        wait_until(lambda: arrangement() == held,
                    f"turned to {width} x {height}, the page is not arranged {held}")
         expect(turn() == before, f"turning to {held} changed the turn")
         expect(bar() >= at, f"turning to {held} took the bar back from {at} to {bar()}")
         expect(js("return document.activeElement.id") == "Button1", f"turning to {held} lost the focus")
         problems = compact_problems()
         expect(not problems, f"turned {held}: " + "; ".join(problems))
+
+
+# ---- Every screen, laid out by the style sheet alone ----
+
+
+def legible_screen(width, height):
+    """Whether a screen is large enough for every verse to be drawn at 16
+    px or more, and a compact arrangement's buttons at 44 x 44 or more."""
+    return (width >= 320 and height >= 480) or (width >= 540 and height >= 320)
+
+
+def arranged_problems(width, height):
+    """What the arrangement in force fails of its promises at a viewport of
+    WIDTH x HEIGHT: a list, or None while the viewport is not that yet. The
+    window as it is keeps its boxes exactly, whole in view and as large as
+    the screen allows one way, its verses at 16 px or more; a compact one
+    keeps every character of its verses in its panel and on the screen."""
+    seen = js(MEASURE_ARRANGED + READ_SCROLLS + READ_LAYOUT + """
+        out.scrolls = scrolls;
+        out.layout = layout;
+        out.inner = [innerWidth, innerHeight];
+        const r = form.getBoundingClientRect();
+        out.form = [r.left, r.top, r.right, r.bottom];
+        return out;""")
+    if seen["inner"] != [width, height]:
+        return None
+    if seen["arrangement"] != "window":
+        return compact_problems(seen, legible_screen(width, height))
+    problems = layout_problems(seen["layout"]) + scroll_problems(seen["scrolls"])
+    left, top, right, bottom = seen["form"]
+    if (left < -0.5 or top < -0.5 or right > width + 0.5 or bottom > height + 0.5
+            or (abs(right - left - width) >= 1 and abs(bottom - top - height) >= 1)):
+        problems.append(f"the window is not fitted: {seen['form']}")
+    small = {k: round(v, 1) for k, v in seen["sizes"].items() if v < 16 - 0.01}
+    if small:
+        problems.append(f"verses drawn under 16 CSS px: {small}")
+    return problems
+
+
+# Every 40 px from 320 x 320 to 1920 x 1200, held sideways and upright.
+SWEEP = sorted({size for long in range(320, 1921, 40) for short in range(320, 1201, 40)
+                for size in ((long, short), (short, long))})
+
+
+@phone_case
+def every_screen_from_320_to_1920_stands_right():
+    # One phone's browser, turned and resized through every size: the
+    # boxes are read from the page as the style sheet lays them out.
+    as_a_phone(*SWEEP[0])
+    open_page()
+    show_the_longest_verses()
+    began = time.monotonic()
+    failures = []
+    for width, height in SWEEP:
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 3, "mobile": True})
+        for _ in range(50):
+            problems = arranged_problems(width, height)
+            if problems is not None:
+                break
+            time.sleep(0.02)
+        else:
+            problems = ["the viewport never took that size"]
+        if problems:
+            failures.append(f"{width} x {height}: " + "; ".join(problems))
+    print(f"  {len(SWEEP)} viewports in {time.monotonic() - began:.1f} s", flush=True)
+    expect(not failures, f"{len(failures)} of {len(SWEEP)} viewports fail: " + " | ".join(failures[:4]))
+
+
+# A sample of the sweep in a frame of each size, as an engine whose window
+# cannot be that small lays the page out; and the longest verses in it.
+FRAMED_SAMPLE = ((320, 320), (360, 600), (480, 480), (400, 320), (548, 375), (620, 560),
+                 (640, 560), (1000, 520), (760, 1000))
+
+
+@case
+def a_sample_of_screens_stands_right_in_a_frame():
+    failures = []
+    for width, height in FRAMED_SAMPLE:
+        driver.get(f"{ORIGIN}/test-frame/{width}x{height}")
+        driver.switch_to.frame(element("frame"))
+        wait_until(lambda: js("return document.getElementById('LabelKami').textContent")
+                   .startswith("問題"), f"the page framed at {width} x {height} drew no question")
+        wait_until(lambda: js("return document.fonts.status") == "loaded", "the faces did not load")
+        show_the_longest_verses()
+        problems = arranged_problems(width, height)
+        if problems:
+            failures.append(f"{width} x {height}: " + "; ".join(problems))
+        driver.switch_to.default_content()
+    driver.get(ORIGIN + "/")
+    expect(not failures, " | ".join(failures))
+
+
+# Where each arrangement places what a player sees first, before and after
+# the page's script runs.
+PLACED = ["MainMenu1", "MediaPlayer1", "Panel1", "PanelAns", "ButtonNX", "Button1", "ProgressBar"]
+READ_PLACED = """return [getComputedStyle(document.getElementById('Form1'))
+        .getPropertyValue('--arrangement').trim(),
+    arguments[0].map((id) => { const r = document.getElementById(id).getBoundingClientRect();
+                               return [r.left, r.top, r.width, r.height]; })];"""
+
+
+@case
+def every_box_stands_where_it_stands_without_script():
+    # Chromium turns script off for the page; WebKit's driver cannot, so
+    # it is handed the page's own HTML with its script element taken out.
+    def read(width, height, script):
+        if ENGINE == "chromium":
+            as_a_phone(width, height)
+            driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": not script})
+            driver.get(ORIGIN + "/")
+        else:
+            page = "" if script else "?page=noscript.html"
+            driver.get(f"{ORIGIN}/test-frame/{width}x{height}{page}")
+            driver.switch_to.frame(element("frame"))
+        wait_until(lambda: js("return document.readyState") == "complete", "the page did not load")
+        wait_until(lambda: js("return document.fonts.status") == "loaded", "the faces did not load")
+        if script:
+            wait_until(lambda: js("return document.getElementById('LabelKami').textContent"),
+                       "the page drew no question")
+        seen = js(READ_PLACED, PLACED)
+        driver.switch_to.default_content()
+        return seen
+
+    try:
+        for width, height, arranged in ((1180, 820, "window"), (390, 664, "upright"),
+                                        (740, 360, "sideways")):
+            with_script, without = read(width, height, True), read(width, height, False)
+            where = f"at {width} x {height}"
+            expect(with_script[0] == without[0] == arranged,
+                   f"{where} arranged {with_script[0]!r} with script, {without[0]!r} without")
+            moved = [f"{ident} {[round(v, 1) for v in a]} -> {[round(v, 1) for v in b]}"
+                     for ident, a, b in zip(PLACED, without[1], with_script[1])
+                     if any(abs(x - y) > 0.5 for x, y in zip(a, b))]
+            expect(not moved, f"{where} the script moved {moved}")
+    finally:
+        if ENGINE == "chromium":
+            driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": False})
+            as_a_desktop()
+        driver.get(ORIGIN + "/")
 
 
 @case

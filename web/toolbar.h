@@ -1,0 +1,13 @@
+// The arrow keys of a toolbar, which HTML has no element for: they move the
+// focus among its buttons, round from the last to the first.
+#pragma once
+
+#include <emscripten/val.h>
+
+namespace toolbar {
+
+// Moves the focus along the toolbar that holds the focused element, if the
+// key is an arrow and it stands in one: whether it took the key.
+bool keyDown(const emscripten::val &document, emscripten::val event);
+
+} // namespace toolbar
