@@ -7,8 +7,8 @@
         poem table's texts (BRUSH_TEXTS, a text a line), the mincho to the
         title's, the gothic to every other text the page PAGE draws
     site.py worker SITE TEMPLATE
-        writes SITE/sw.js from TEMPLATE with the list of the site's files and
-        a version made from their contents
+        writes SITE/sw.js from TEMPLATE with the list of the files the page
+        needs offline and a version made from the contents of every file
     site.py zip SITE ARCHIVE EPOCH_FILE
         packs SITE into ARCHIVE, under one folder named as the archive, with
         every file in a fixed order and dated by the epoch EPOCH_FILE holds,
@@ -158,9 +158,15 @@ def site_files(site):
 
 
 def worker(site, template):
-    files = [path for path in site_files(site) if path != "sw.js" and not path.endswith(".txt")]
+    # What the page needs to run, the page itself kept at its folder's
+    # address; not the licences, nor the icons a browser takes only as it
+    # installs the site (the page's own, the smallest, is kept).
+    files = [path for path in site_files(site)
+             if path not in ("sw.js", "index.html") and not path.endswith(".txt")
+             and not (path.startswith("icons/") and path != "icons/kotonami-32.png")]
+    # Any change to the site is a new build.
     digest = hashlib.sha256()
-    for path in files:
+    for path in [path for path in site_files(site) if path != "sw.js"]:
         digest.update(path.encode() + b"\0")
         with open(os.path.join(site, path), "rb") as f:
             digest.update(f.read())

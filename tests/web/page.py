@@ -1238,13 +1238,23 @@ def every_box_stands_where_it_stands_without_script():
 
 @case
 def opens_offline_once_loaded():
-    wait_until(lambda: driver.execute_async_script("""
-        const done = arguments[arguments.length - 1];
-        navigator.serviceWorker.ready
-            .then(() => caches.keys())
-            .then((keys) => keys.length ? caches.open(keys[0]).then((c) => c.keys()) : [])
-            .then((requests) => done(requests.length))
-            .catch(() => done(0));""") >= 13, "the site was not kept for offline use", seconds=20)
+    # Every file the page fetched is kept, once the worker is ready.
+    def missing():
+        return driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const page = (url) => url.replace(/index\\.html$/, '');
+            const fetched = performance.getEntriesByType('navigation')
+                .concat(performance.getEntriesByType('resource'))
+                .map((e) => page(e.name)).filter((url) => url.startsWith(location.origin));
+            navigator.serviceWorker.ready
+                .then(() => caches.keys())
+                .then((keys) => keys.length === 1 ? caches.open(keys[0]).then((c) => c.keys()) : [])
+                .then((requests) => {
+                    const kept = new Set(requests.map((r) => page(r.url)));
+                    done(fetched.filter((url) => !kept.has(url)));
+                })
+                .catch((error) => done(String(error)));""")
+    wait_until(lambda: missing() == [], "the site was not kept for offline use", seconds=20)
     server.shutdown()
     server.server_close()
     driver.refresh()

@@ -1,0 +1,263 @@
+#!/usr/bin/python3
+"""A new build of the site replaces a player's offline copy, whole; a
+broken one is never taken up; and two copies of the site on one server
+keep their own offline copies. In Chromium, against a server that lets no
+browser cache keep anything (no-store), so that only the workers' caches
+can serve, and that can be taken offline.
+
+    updates.py SITE SITE_TOOL WORKER_TEMPLATE
+
+SITE is the built site (build A). Builds B and C are made from it as a
+rebuild makes them: a file changed, then the project's own site tool
+writing the worker again; C then loses one of its files on the server.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+import urllib.parse
+
+from selenium import webdriver
+from selenium.common.exceptions import WebDriverException
+from siteserver import SiteHandler, serve
+
+SITE, SITE_TOOL, TEMPLATE = sys.argv[1:4]
+
+# ---- Three builds ----
+
+work = tempfile.mkdtemp()
+
+
+def build(name, base, missing=None):
+    """A copy of BASE whose style marks it as build NAME, its worker written
+    anew by the site tool; MISSING is then taken from the copy."""
+    folder = os.path.join(work, name)
+    shutil.copytree(base, folder)
+    with open(os.path.join(folder, "kotonami.css"), "a", encoding="utf-8") as f:
+        f.write(f'\n#Form1 {{ --build: "{name}"; }}\n')
+    subprocess.run([SITE_TOOL, "worker", folder, TEMPLATE], check=True)
+    if missing:
+        os.remove(os.path.join(folder, missing))
+    return folder
+
+
+A = os.path.join(work, "A")
+shutil.copytree(SITE, A)
+B = build("B", A)
+C = build("C", B, missing="fonts/mincho.woff2")
+
+# ---- The server: folders mounted at paths, switched as the test goes ----
+
+MOUNTS = {}
+offline = [False]
+
+
+class Host(SiteHandler):
+    def translate_path(self, path):
+        path = urllib.parse.unquote(urllib.parse.urlsplit(path).path)
+        for prefix in sorted(MOUNTS, key=len, reverse=True):
+            if path.startswith(prefix):
+                return os.path.join(MOUNTS[prefix], path[len(prefix):])
+        return os.path.join(work, "nowhere")
+
+    def do_GET(self):
+        if offline[0]:  # no answer at all, as with no network
+            self.close_connection = True
+            return
+        super().do_GET()
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
+
+server, ORIGIN = serve(work, Host)
+
+# ---- The browser ----
+
+options = webdriver.ChromeOptions()
+options.binary_location = "/usr/bin/chromium"
+for argument in ("--headless=new", "--no-sandbox", "--window-size=1280,900",
+                 "--force-device-scale-factor=1", "--lang=ja", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update"):
+    options.add_argument(argument)
+driver = webdriver.Chrome(service=webdriver.chrome.service.Service("/usr/bin/chromedriver"),
+                          options=options)
+driver.set_script_timeout(30)
+
+
+def js(script, *args):
+    return driver.execute_script(script, *args)
+
+
+def wait_until(condition, what, seconds=15):
+    deadline = time.monotonic() + seconds
+    seen = None
+    while time.monotonic() < deadline:
+        try:
+            seen = condition()
+            if seen:
+                return seen
+        except WebDriverException as error:
+            seen = error
+        time.sleep(0.1)
+    raise AssertionError(f"{what} within {seconds} s (last seen: {seen!r})")
+
+
+def expect(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def shown_build():
+    """The build the page was drawn by: A, or the mark B's or C's style
+    adds."""
+    return js("return getComputedStyle(document.getElementById('Form1'))"
+              ".getPropertyValue('--build').trim().replace(/\"/g, '')") or "A"
+
+
+def question():
+    return js("return document.getElementById('LabelKami').textContent")
+
+
+def plays(where):
+    """The page draws a question, and 次の歌 draws another."""
+    wait_until(lambda: question().startswith("問題　　　"), f"{where}: no question drawn")
+    before = [question(), js("return document.getElementById('LabelSimo1').textContent")]
+    for _ in range(5):  # now and then the same poem comes again
+        js("document.getElementById('ButtonNX').click()")
+        now = [question(), js("return document.getElementById('LabelSimo1').textContent")]
+        if now != before:
+            return
+    raise AssertionError(f"{where}: 次の歌 drew nothing new")
+
+
+def worker_state():
+    return driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        navigator.serviceWorker.getRegistration().then((r) => done(r ? {
+            active: !!r.active, installing: !!r.installing, waiting: !!r.waiting,
+            controlled: !!navigator.serviceWorker.controller} : null));""")
+
+
+def new_build_in(old):
+    """Whether a new build has been cached whole, beside the caches OLD or
+    in their place: the caches are read first, the worker after them."""
+    seen = driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        caches.keys().then((keys) => navigator.serviceWorker.getRegistration().then((r) =>
+            done({keys, waiting: !!r.waiting, installing: !!r.installing})));""")
+    return seen["waiting"] or (not seen["installing"] and seen["keys"] != old)
+
+
+def cache_names():
+    return driver.execute_async_script(
+        "const done = arguments[arguments.length - 1]; caches.keys().then(done);")
+
+
+def kept(where):
+    wait_until(lambda: (worker_state() or {}).get("controlled") and (worker_state() or {}).get("active"),
+               f"{where}: the page is not kept offline by its worker")
+
+
+# ---- The checks ----
+
+passed = failed = 0
+
+
+def case(function):
+    global passed, failed
+    name = function.__name__.replace("_", " ")
+    try:
+        function()
+        passed += 1
+        print(f"PASS: updates: {name}", flush=True)
+    except Exception as error:  # noqa: broad, every failure is reported
+        failed += 1
+        print(f"FAIL: updates: {name}: {error}", flush=True)
+        if not isinstance(error, AssertionError):
+            traceback.print_exc()
+    finally:
+        offline[0] = False
+    return function
+
+
+@case
+def a_new_build_replaces_the_offline_copy_within_two_reloads():
+    MOUNTS["/"] = A
+    driver.get(ORIGIN + "/")
+    plays("build A")
+    kept("build A")
+    old = cache_names()
+    expect(len(old) == 1, f"build A keeps the caches {old}")
+
+    MOUNTS["/"] = B
+    for reload in (1, 2):
+        driver.refresh()
+        wait_until(lambda: question(), f"reload {reload} drew no question")
+        if shown_build() == "B":
+            break
+        # A reload that comes before the new build is cached cannot show it.
+        wait_until(lambda: new_build_in(old), f"after reload {reload} build B was never cached")
+    expect(shown_build() == "B", f"after two reloads the page is build {shown_build()}, not B")
+    plays("build B")
+    kept("build B")
+    names = cache_names()
+    expect(len(names) == 1 and names != old, f"after build B the caches are {names}, were {old}")
+
+    offline[0] = True
+    driver.refresh()
+    plays("offline")
+    expect(shown_build() == "B", f"offline the page is build {shown_build()}, not B")
+
+
+@case
+def a_build_with_a_file_missing_is_never_taken_up():
+    MOUNTS["/"] = B
+    driver.get(ORIGIN + "/")
+    kept("build B")
+    names = cache_names()
+    MOUNTS["/"] = C
+    for reload in (1, 2, 3):
+        driver.refresh()
+        plays(f"reload {reload} with build C on the server")
+        expect(shown_build() == "B", f"reload {reload} with build C on the server shows build "
+               f"{shown_build()}")
+        # The new build's install is tried and fails.
+        wait_until(lambda: not (worker_state() or {}).get("installing"), "the install never ended")
+        expect(not worker_state()["waiting"], "build C, with a file missing, waits to take over")
+    expect(cache_names() == names, f"build C changed the caches from {names} to {cache_names()}")
+    offline[0] = True
+    driver.refresh()
+    plays("offline")
+    expect(shown_build() == "B", f"offline the page is build {shown_build()}, not B")
+
+
+@case
+def two_copies_on_one_server_keep_their_own_offline_copies():
+    MOUNTS["/one/"] = A
+    MOUNTS["/two/"] = B
+    for path in ("/one/", "/two/"):
+        driver.get(ORIGIN + path)
+        plays(path)
+        kept(path)
+    names = cache_names()
+    expect(any("/one/" in name for name in names) and any("/two/" in name for name in names),
+           f"the two copies keep the caches {names}")
+    offline[0] = True
+    for path, want in (("/one/", "A"), ("/two/", "B"), ("/one/", "A")):
+        driver.get(ORIGIN + path)
+        plays(f"offline at {path}")
+        expect(shown_build() == want, f"offline at {path} the page is build {shown_build()}, not {want}")
+
+
+try:
+    driver.quit()
+finally:
+    server.shutdown()
+    shutil.rmtree(work, ignore_errors=True)
+print(f"updates: {passed} passed, {failed} failed")
+sys.exit(1 if failed else 0)
