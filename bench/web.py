@@ -1,22 +1,43 @@
 #!/usr/bin/python3
 """Prints what the web page costs in headless Chromium over loopback, beside
-a floor measured in the same run: a static page with the same texts in the
-same cut-down faces and no script.
+two floors measured in the same run: the same page with no script and its
+question and answers written in (the same HTML, style, faces and texts,
+with nothing to run), from the browser's cache; and that static page again
+under a service worker that serves it from its own cache, as the page is
+served offline.
 
-    web.py SITE [RUNS]
+    web.py SITE [RUNS] [--phone]
 
-For each of RUNS runs (default 5), in turn, the page and the floor are
-opened in a new browser with an empty cache (cold), then once more in the
-same browser (warm: the page from its service worker, the floor from the
-browser's cache). It prints the bytes the server sent on the first visit,
-the time from navigation to the first frame with the question drawn (the
-question's element timing), cold and warm, and the page's memory.
+The server answers as a static host does (GitHub Pages, say): text
+compressed with gzip for a browser that asks for it, and every file
+cacheable for ten minutes. For each of RUNS runs (default 7), in turn, the
+page and the two floors are each opened in a new browser with an empty
+cache (cold), then once more in the same browser (warm). It prints, as
+medians with the page's ratio to the floor run by run:
 
-Then the same again as a mid-range phone: Chromium's phone layout at 390 x
-664, its processor slowed four times and a slow 4G network (150 ms round
-trip, 1.6 Mbit/s down, 750 kbit/s up), with the page's longest main-thread
-task and the time its tasks ran past 50 ms, from a longtask observer.
+- the bytes the server sent on the first visit, until the page is idle
+  after its first question and, where there is a worker, it has kept the
+  site for offline use;
+- the time from navigation to the first frame with the question drawn
+  (the question's element timing), cold and warm;
+- the main thread's time from navigation until the page is first idle
+  after its first question, from Chromium's own counters
+  (Performance.getMetrics), by kind: all tasks, script, layout, style;
+- the main thread's time for one turn once the page is idle (twenty
+  presses of 次の歌, each drawn before the next), by the same counters;
+- the longest main-thread task, from a longtask observer set up before the
+  page's first script, and the longest that the page's own script ran at
+  once, from the long animation frames' script entries (the rest of a long
+  task is the browser's own laying out and drawing, which the floor has
+  too).
+
+Then the same again as a mid-range phone, as Lighthouse's mobile run models
+one: Chromium's phone layout at 390 x 664, its processor slowed four times,
+and a slow 4G network (150 ms round trip, 1.6 Mbit/s down, 750 kbit/s up).
 """
+import email.utils
+import gzip
+import json
 import os
 import re
 import shutil
@@ -30,54 +51,123 @@ from selenium import webdriver
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 from siteserver import SiteHandler, serve  # noqa: E402
 
-SITE = os.path.abspath(sys.argv[1])
-RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+arguments = [a for a in sys.argv[1:] if a != "--phone"]
+SITE = os.path.abspath(arguments[0])
+RUNS = int(arguments[1]) if len(arguments) > 1 else 7
+PHONE_ONLY = "--phone" in sys.argv
 
-# The floor: the page's own HTML with a drawn question in place and its
-# script taken out, beside the same style and faces.
-work = tempfile.mkdtemp()
-shutil.copytree(SITE, os.path.join(work, "site"))
-with open(os.path.join(SITE, "index.html"), encoding="utf-8") as f:
-    page = f.read()
-floor = re.sub(r'<script[^>]*></script>\n', "", page)
-floor = floor.replace('<link rel="manifest" href="manifest.webmanifest">\n', "")
-floor = re.sub(r'(<span id="LabelKami"[^>]*>)', r"\1問題　　　あしびきの　山鳥の尾の　しだり尾の　", floor)
-answers = ["花ぞ昔の　香ににほひける　", "雲のいづこに　月やどるらむ　", "ながながし夜を　ひとりかも寝む　",
+QUESTION = ["問題　　　", "あしびきの　", "山鳥の尾の　", "しだり尾の　"]
+ANSWERS = ["花ぞ昔の　香ににほひける　", "雲のいづこに　月やどるらむ　", "ながながし夜を　ひとりかも寝む　",
            "つらぬきとめぬ　玉ぞ散りける　", "しづこころなく　花の散るらむ　", "人のいのちの　惜しくもあるかな　",
            "ながれもあへぬ　紅葉なりけり　", "あまりてなどか　人の恋しき　"]
-for k, text in enumerate(answers, 1):
+
+# ---- The floors, beside a copy of the site ----
+
+work = tempfile.mkdtemp()
+site = os.path.join(work, "site")
+shutil.copytree(SITE, site)
+with open(os.path.join(SITE, "index.html"), encoding="utf-8") as f:
+    page = f.read()
+# The page less everything its script brings: the script, its code's
+# preload and the manifest; the question in its phrases, as the page
+# writes it, and the answers in their slots at the tops a turn gives,
+# which the page's policy would refuse to a style attribute (the page's
+# code sets them through the style's object model).
+floor = re.sub(r'<script[^>]*></script>\n', "", page)
+floor = re.sub(r'<meta http-equiv="Content-Security-Policy"[^>]*>\n', "", floor)
+floor = re.sub(r'<link rel="preload" href="kotonami.wasm"[^>]*>\n', "", floor)
+floor = floor.replace('<link rel="manifest" href="manifest.webmanifest">\n', "")
+floor = re.sub(r'(<span id="LabelKami"[^>]*>)', r"\1" + "<wbr>".join(
+    f"<span>{phrase}</span>" for phrase in QUESTION), floor)
+for k, text in enumerate(ANSWERS, 1):
     floor = floor.replace(f'<span id="LabelSimo{k}" class="label slot">',
-                          f'<span id="LabelSimo{k}" class="label slot">{text}')
-with open(os.path.join(work, "site", "floor.html"), "w", encoding="utf-8") as f:
+                          f'<span id="LabelSimo{k}" class="label slot" '
+                          f'style="--slot-top: {50 * k - 20}">{text}')
+with open(os.path.join(site, "floor.html"), "w", encoding="utf-8") as f:
     f.write(floor)
 
-sent = [0]
+# The second floor registers a worker once it has loaded, as the page does,
+# and the worker is the site's own, keeping the floor's files instead.
+with open(os.path.join(site, "floor-sw.html"), "w", encoding="utf-8") as f:
+    f.write(floor.replace("</head>", '<script src="floor-register.js" defer></script>\n</head>'))
+with open(os.path.join(site, "floor-register.js"), "w", encoding="utf-8") as f:
+    f.write('addEventListener("load", () => navigator.serviceWorker.register("floor-sw.js"));\n')
+with open(os.path.join(SITE, "sw.js"), encoding="utf-8") as f:
+    worker = f.read()
+floor_files = ["floor-sw.html", "floor-register.js", "kotonami.css", "fonts/gyosho.woff2",
+               "fonts/mincho.woff2", "fonts/gothic.woff2", "icons/kotonami-32.png"]
+worker, count = re.subn(r"const FILES = \[.*?\];", "const FILES = " + json.dumps(floor_files) + ";",
+                        worker, flags=re.S)
+if count != 1:
+    raise SystemExit("web.py: the site's worker lists its files in no 'const FILES = [...];'")
+with open(os.path.join(site, "floor-sw.js"), "w", encoding="utf-8") as f:
+    f.write(worker)
+
+# The page at its folder's address, as a player is sent to it.
+VARIANTS = {"page": "", "floor": "floor.html", "floor under a worker": "floor-sw.html"}
+
+# ---- A static host ----
+
+COMPRESSED = {".html", ".css", ".js", ".wasm", ".webmanifest", ".json", ".svg", ".txt"}
+sent = {"wire": 0, "raw": 0}
 
 
-class Site(SiteHandler):
-    """Counts the bytes of the files it sends."""
+class Host(SiteHandler):
+    """Sends files as a static host does, and counts the bytes."""
 
-    def copyfile(self, source, outputfile):
-        data = source.read()
-        sent[0] += len(data)
-        outputfile.write(data)
+    def do_GET(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        if not os.path.isfile(path):
+            self.send_error(404)
+            return
+        with open(path, "rb") as f:
+            data = f.read()
+        sent["raw"] += len(data)
+        packed = (os.path.splitext(path)[1] in COMPRESSED
+                  and "gzip" in self.headers.get("Accept-Encoding", ""))
+        if packed:
+            data = gzip.compress(data, 6, mtime=0)
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        if packed:
+            self.send_header("Content-Encoding", "gzip")
+        self.send_header("Vary", "Accept-Encoding")
+        self.send_header("Cache-Control", "max-age=600")
+        self.send_header("Last-Modified", email.utils.formatdate(os.path.getmtime(path), usegmt=True))
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+        sent["wire"] += len(data)
 
 
-server, origin = serve(os.path.join(work, "site"), Site)
+server, origin = serve(site, Host)
 
+# ---- The browser ----
 
 # The mid-range phone that Lighthouse's mobile run models.
 PHONE = {"width": 390, "height": 664, "deviceScaleFactor": 3, "mobile": True}
 SLOW_4G = {"offline": False, "latency": 150, "downloadThroughput": 1.6e6 / 8,
            "uploadThroughput": 750e3 / 8}
-# Every long task of the page's main thread, from its very start.
+# Every long task of the page's main thread, from its very start; and
+# what the page's own scripts ran in each long frame, which tells the
+# page's tasks from the browser's own work of laying the page out.
 WATCH_LONG_TASKS = """window.longTasks = [];
+    window.ownScripts = [];
     new PerformanceObserver((list) => {
         for (const e of list.getEntries()) window.longTasks.push(e.duration);
-    }).observe({type: 'longtask'});"""
+    }).observe({type: 'longtask'});
+    new PerformanceObserver((list) => {
+        for (const frame of list.getEntries())
+            for (const s of frame.scripts)
+                if (s.sourceURL.startsWith(location.origin)) window.ownScripts.push(s.duration);
+    }).observe({type: 'long-animation-frame', buffered: true});"""
+MAIN_THREAD = {"TaskDuration": "all tasks", "ScriptDuration": "script",
+               "LayoutDuration": "layout", "RecalcStyleDuration": "style"}
 
 
-def browser(phone=False):
+def browser(phone):
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for argument in ("--headless=new", "--no-sandbox", "--window-size=1180,820",
@@ -86,7 +176,9 @@ def browser(phone=False):
         options.add_argument(argument)
     driver = webdriver.Chrome(service=webdriver.chrome.service.Service("/usr/bin/chromedriver"),
                               options=options)
+    driver.set_script_timeout(60)
     driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_LONG_TASKS})
+    driver.execute_cdp_cmd("Performance.enable", {})
     if phone:
         driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", PHONE)
         driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True})
@@ -99,7 +191,7 @@ def browser(phone=False):
 def question_drawn(driver):
     """Milliseconds from navigation to the frame that first drew the
     question's text."""
-    deadline = time.monotonic() + 20
+    deadline = time.monotonic() + 30
     while time.monotonic() < deadline:
         at = driver.execute_async_script("""
             const done = arguments[arguments.length - 1];
@@ -113,76 +205,144 @@ def question_drawn(driver):
     raise SystemExit("web.py: the question was never drawn")
 
 
+def idle(driver):
+    """Waits until the page has loaded and its main thread is first idle."""
+    driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        const quiet = () => requestIdleCallback(() => done(), {timeout: 5000});
+        if (document.readyState === 'complete') quiet();
+        else addEventListener('load', quiet, {once: true});""")
+
+
+def turn_costs(driver, turns=20):
+    """The main thread's time for one turn, by kind, in milliseconds: the
+    counters' growth over TURNS presses of 次の歌, each drawn before the
+    next, divided among them."""
+    def counters():
+        return {m["name"]: m["value"]
+                for m in driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]}
+    before = counters()
+    driver.execute_async_script("""
+        const [turns, done] = arguments;
+        const button = document.getElementById('ButtonNX');
+        const next = (left) => {
+            if (!left) return done();
+            button.click();
+            requestAnimationFrame(() => requestAnimationFrame(() => next(left - 1)));
+        };
+        next(turns);""", turns)
+    after = counters()
+    return {kind: (after[key] - before[key]) * 1000 / turns for key, kind in MAIN_THREAD.items()}
+
+
 def kept_offline(driver):
     driver.execute_async_script("""
         const done = arguments[arguments.length - 1];
-        navigator.serviceWorker.ready.then(() => setTimeout(done, 500));""")
+        navigator.serviceWorker.ready.then(() => setTimeout(done, 300));""")
+
+
+def visit(name, phone, figures):
+    driver = browser(phone)
+    try:
+        address = f"{origin}/{VARIANTS[name]}"
+        sent["wire"] = sent["raw"] = 0
+        driver.get(address)
+        figures[f"{name}: question drawn, cold"].append(question_drawn(driver))
+        idle(driver)
+        metrics = {m["name"]: m["value"]
+                   for m in driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]}
+        for key, kind in MAIN_THREAD.items():
+            figures[f"{name}: main thread, {kind}"].append(metrics[key] * 1000)
+        figures[f"{name}: longest task"].append(
+            max(driver.execute_script("return window.longTasks"), default=0))
+        figures[f"{name}: longest own script"].append(
+            max(driver.execute_script("return window.ownScripts"), default=0))
+        if name == "page":
+            for key, value in turn_costs(driver).items():
+                figures[f"page: a turn, {key}"].append(value)
+        if name != "floor":
+            kept_offline(driver)
+        figures[f"{name}: bytes on the wire"].append(sent["wire"])
+        figures[f"{name}: bytes of the files"].append(sent["raw"])
+        driver.get(address)
+        figures[f"{name}: question drawn, warm"].append(question_drawn(driver))
+        if name == "page":
+            figures["page: JavaScript heap"].append(
+                driver.execute_cdp_cmd("Runtime.getHeapUsage", {})["usedSize"])
+            figures["page: WebAssembly memory"].append(driver.execute_script("return HEAP8.length"))
+    finally:
+        driver.quit()
 
 
 def measure(phone):
-    figures = {key: [] for key in ("page bytes", "floor bytes", "page cold", "floor cold",
-                                   "page warm", "floor warm", "js heap", "wasm memory",
-                                   "longest task", "past 50 ms")}
+    figures = {}
+    for key in ("question drawn, cold", "question drawn, warm", "bytes on the wire",
+                "bytes of the files", "longest task", "longest own script") + tuple(
+                    f"main thread, {kind}" for kind in MAIN_THREAD.values()):
+        for name in VARIANTS:
+            figures[f"{name}: {key}"] = []
+    for kind in MAIN_THREAD.values():
+        figures[f"page: a turn, {kind}"] = []
+    figures["page: JavaScript heap"] = []
+    figures["page: WebAssembly memory"] = []
     for run in range(RUNS):
-        for name in ("page", "floor"):
-            driver = browser(phone)
-            try:
-                driver.set_script_timeout(60)
-                sent[0] = 0
-                driver.get(f"{origin}/{'index.html' if name == 'page' else 'floor.html'}")
-                figures[f"{name} cold"].append(question_drawn(driver))
-                if name == "page":
-                    # The tasks of starting: loading, compiling, the first turn.
-                    time.sleep(1)
-                    tasks = driver.execute_script("return window.longTasks")
-                    figures["longest task"].append(max(tasks, default=0))
-                    figures["past 50 ms"].append(sum(t - 50 for t in tasks))
-                    kept_offline(driver)
-                else:
-                    time.sleep(0.5)
-                figures[f"{name} bytes"].append(sent[0])
-                driver.get(f"{origin}/{'index.html' if name == 'page' else 'floor.html'}")
-                figures[f"{name} warm"].append(question_drawn(driver))
-                if name == "page":
-                    heap = driver.execute_cdp_cmd("Runtime.getHeapUsage", {})
-                    figures["js heap"].append(heap["usedSize"])
-                    figures["wasm memory"].append(driver.execute_script("return HEAP8.length"))
-            finally:
-                driver.quit()
+        for name in VARIANTS:
+            visit(name, phone, figures)
         print(f"{'phone' if phone else 'desktop'}: run {run + 1} of {RUNS} done", file=sys.stderr)
     return figures
 
 
-desktop = measure(False)
+def row(label, values, unit, scale=1.0, target=""):
+    values = [v / scale for v in values]
+    text = (f"  {label:44} median {statistics.median(values):8.1f} {unit:2}"
+            f"  (min {min(values):.1f}, max {max(values):.1f})")
+    return text + (f"  target: {target}" if target else "")
+
+
+def ratio_row(figures, key, floor, target=""):
+    page = figures[f"page: {key}"]
+    below = figures[f"{floor}: {key}"]
+    return row(f"  page / {floor}", [p / f for p, f in zip(page, below)], "x", target=target)
+
+
+def report(figures, title, phone):
+    print(title)
+    for key, unit, scale in (("bytes on the wire", "KB", 1000), ("bytes of the files", "KB", 1000)):
+        for name in VARIANTS:
+            print(row(f"first visit, {key}: {name}", figures[f"{name}: {key}"], unit, scale))
+        print(ratio_row(figures, key, "floor", "at most 1.25" if key == "bytes on the wire" else ""))
+    for when in ("cold", "warm"):
+        key = f"question drawn, {when}"
+        for name in VARIANTS:
+            print(row(f"{key}: {name}", figures[f"{name}: {key}"], "ms"))
+        print(ratio_row(figures, key, "floor", "at most 1.10" if when == "cold" else ""))
+        print(ratio_row(figures, key, "floor under a worker", "at most 1.10"))
+    for kind in MAIN_THREAD.values():
+        key = f"main thread, {kind}"
+        for name in ("page", "floor"):
+            print(row(f"{key}: {name}", figures[f"{name}: {key}"], "ms"))
+        print(ratio_row(figures, key, "floor",
+                        "at most 1.25" if kind == "all tasks" and phone else ""))
+    for name in ("page", "floor"):
+        print(row(f"longest main-thread task: {name}", figures[f"{name}: longest task"], "ms"))
+    print(row("longest run of the page's own script", figures["page: longest own script"], "ms",
+              target="under 50 in every run" if phone else ""))
+    if phone:
+        long_runs = sum(1 for t in figures["page: longest own script"] if t >= 50)
+        print(f"  runs where the page's own script ran 50 ms or more at once: {long_runs} of {RUNS}")
+    for kind in MAIN_THREAD.values():
+        print(row(f"one turn, main thread, {kind}: page", figures[f"page: a turn, {kind}"], "ms"))
+    print(row("JavaScript heap used: page", figures["page: JavaScript heap"], "KB", 1000))
+    print(row("WebAssembly memory: page", figures["page: WebAssembly memory"], "KB", 1000))
+
+
+desktop = None if PHONE_ONLY else measure(False)
 phone = measure(True)
 server.shutdown()
 shutil.rmtree(work)
 
-
-def row(label, values, unit, scale=1.0):
-    values = [v / scale for v in values]
-    return (f"{label:34} median {statistics.median(values):9.1f} {unit}"
-            f"  (min {min(values):.1f}, max {max(values):.1f})")
-
-
-def report(figures, title):
-    print(title)
-    print(row("first visit, bytes of files: page", figures["page bytes"], "KB", 1000)
-          + "  target: at most 300 KB")
-    print(row("first visit, bytes of files: floor", figures["floor bytes"], "KB", 1000))
-    for when in ("cold", "warm"):
-        page, floor = figures[f"page {when}"], figures[f"floor {when}"]
-        print(row(f"question drawn, {when}: page", page, "ms"))
-        print(row(f"question drawn, {when}: floor", floor, "ms"))
-        ratios = [p / f for p, f in zip(page, floor)]
-        print(row(f"question drawn, {when}: page / floor", ratios, "x")
-              + "  target: at most 1.10")
-    print(row("longest main-thread task", figures["longest task"], "ms"))
-    print(row("main-thread time past 50 ms", figures["past 50 ms"], "ms"))
-    print(row("JavaScript heap used", figures["js heap"], "KB", 1000))
-    print(row("WebAssembly memory", figures["wasm memory"], "KB", 1000))
-
-
-report(desktop, f"The web page in headless Chromium over loopback, {RUNS} runs of each, in turn:")
-report(phone, "As a mid-range phone (390 x 664, processor 4 x slower, slow 4G); "
-       "target: no task over 50 ms:")
+if desktop:
+    report(desktop, f"The web page in headless Chromium over loopback, {RUNS} runs of each, in turn:",
+           False)
+report(phone, f"As a mid-range phone (390 x 664, processor 4 x slower, slow 4G), {RUNS} runs of "
+       "each, in turn:", True)

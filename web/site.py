@@ -9,10 +9,6 @@
     site.py worker SITE TEMPLATE
         writes SITE/sw.js from TEMPLATE with the list of the files the page
         needs offline and a version made from the contents of every file
-    site.py zip SITE ARCHIVE EPOCH_FILE
-        packs SITE into ARCHIVE, under one folder named as the archive, with
-        every file in a fixed order and dated by the epoch EPOCH_FILE holds,
-        so that the same site gives the same archive
 """
 import hashlib
 import html.parser
@@ -21,8 +17,6 @@ import json
 import os
 import subprocess
 import sys
-import time
-import zipfile
 
 # The faces of Debian's packages that stand in for the layout's, by the
 # names fontconfig knows them by, and the names the cut faces take: the IPA
@@ -172,27 +166,13 @@ def worker(site, template):
             digest.update(f.read())
     with open(template, encoding="utf-8") as f:
         text = f.read()
+    # Its comments are the template's: a player's browser fetches it on
+    # every visit.
+    text = "\n".join(line for line in text.split("\n") if not line.lstrip().startswith("//"))
     text = text.replace("@VERSION@", digest.hexdigest()[:16])
     text = text.replace("@FILES@", json.dumps(["./"] + files, indent=4).replace("\n", "\n"))
     with open(os.path.join(site, "sw.js"), "w", encoding="utf-8") as f:
         f.write(text)
-
-
-def pack(site, archive, epoch_file):
-    with open(epoch_file, encoding="utf-8") as f:
-        epoch = int(f.read().strip())
-    # A zip dates its files in local time from 1980 on, to two seconds.
-    date = time.gmtime(max(epoch, 315532800))[:6]
-    folder = os.path.splitext(os.path.basename(archive))[0]
-    with zipfile.ZipFile(archive + ".part", "w", zipfile.ZIP_DEFLATED, compresslevel=9) as out:
-        for name in site_files(site):
-            entry = zipfile.ZipInfo(f"{folder}/{name}", date_time=date)
-            entry.compress_type = zipfile.ZIP_DEFLATED
-            entry.external_attr = 0o644 << 16
-            entry.create_system = 3  # Unix, whoever builds it
-            with open(os.path.join(site, name), "rb") as f:
-                out.writestr(entry, f.read())
-    os.replace(archive + ".part", archive)
 
 
 if __name__ == "__main__":
@@ -200,7 +180,5 @@ if __name__ == "__main__":
         faces(*sys.argv[2:])
     elif len(sys.argv) == 4 and sys.argv[1] == "worker":
         worker(*sys.argv[2:])
-    elif len(sys.argv) == 5 and sys.argv[1] == "zip":
-        pack(*sys.argv[2:])
     else:
         sys.exit(__doc__)

@@ -5,8 +5,16 @@
 #   APP       the laid-out folder          WORK  a folder for what it writes
 #   NSI       the configured setup script  WXS   the configured package
 #   SETUP     the setup program to write   MSI   the package to write
-#   MAKENSIS, WIXL, MSIBUILD  the tools
+#   MAKENSIS, WIXL, MSIBUILD, MSIINFO, FAKETIME  the tools
 #   GUIDS     the namespace the package's component GUIDs are made in
+#   EPOCH_FILE  holds the time of the commit, which the package is dated by
+#
+# The same folder gives the same two installers, byte for byte: the setup
+# program stores no file's date (the files are dated as they are installed);
+# the package's cabinet dates every file by the commit, its summary is
+# dated by the commit too, and its package code, which Windows Installer
+# takes to tell one package from another, is made from everything that
+# goes into it, so that it changes whenever the package does.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 get_filename_component(top ${APP} DIRECTORY)
@@ -24,7 +32,7 @@ foreach(file ${files})
 endforeach()
 list(REMOVE_DUPLICATES folders)
 
-set(install "!macro InstallFiles\n")
+set(install "!macro InstallFiles\n    SetDateSave off\n")
 set(remove "!macro RemoveFiles\n")
 set(components "")
 set(bytes 0)
@@ -103,10 +111,40 @@ execute_process(COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8 ${NSI} COMMAND_ERROR_
 # in place, which would keep the older one's files where a part of the
 # program keeps its component.
 file(WRITE ${WORK}/_ForceCodepage.idt "\r\n\r\n932\t_ForceCodepage\r\n")
-execute_process(COMMAND ${CMAKE_COMMAND} -E env WINDOWS_LANGUAGE=ja
-        ${WIXL} --arch x64 -o ${MSI} ${WXS} ${WORK}/files.wxs
+file(STRINGS ${EPOCH_FILE} epoch LIMIT_COUNT 1)
+set(package_inputs "")
+foreach(input ${WXS} ${WORK}/files.wxs ${WORK}/_ForceCodepage.idt)
+    file(SHA256 ${input} hash)
+    string(APPEND package_inputs "${hash}\n")
+endforeach()
+foreach(file ${files})
+    file(SHA256 ${APP}/${file} hash)
+    string(APPEND package_inputs "${file} ${hash}\n")
+    # What the cabinet dates each file by.
+    execute_process(COMMAND touch -h -d @${epoch} ${APP}/${file} COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+string(SHA256 package_hash "${package_inputs}")
+string(UUID package_code NAMESPACE ${GUIDS} NAME "package ${package_hash}" TYPE SHA1 UPPER)
+# wixl and msibuild date the package by the clock, and wixl gives it a
+# package code at random: they run with the clock stopped at the commit's
+# time, and the package is given its code last.
+execute_process(COMMAND date -u -d @${epoch} "+%Y-%m-%d %H:%M:%S"
+    OUTPUT_VARIABLE commit_time OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+set(at_commit ${CMAKE_COMMAND} -E env TZ=UTC WINDOWS_LANGUAGE=ja ${FAKETIME} -f ${commit_time})
+execute_process(COMMAND ${at_commit} ${WIXL} --arch x64 -o ${MSI} ${WXS} ${WORK}/files.wxs
     WORKING_DIRECTORY ${top} COMMAND_ERROR_IS_FATAL ANY)
-execute_process(COMMAND ${CMAKE_COMMAND} -E env WINDOWS_LANGUAGE=ja
-        ${MSIBUILD} ${MSI} -i ${WORK}/_ForceCodepage.idt
+execute_process(COMMAND ${at_commit} ${MSIBUILD} ${MSI} -i ${WORK}/_ForceCodepage.idt
         -q "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('RemoveExistingProducts', 1401)"
+    COMMAND_ERROR_IS_FATAL ANY)
+# The summary's title, author and template as wixl wrote them, with the
+# package code.
+execute_process(COMMAND ${MSIINFO} suminfo ${MSI} OUTPUT_VARIABLE summary COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX MATCH "Subject: ([^\n]*)" _ "${summary}")
+set(subject ${CMAKE_MATCH_1})
+string(REGEX MATCH "Author: ([^\n]*)" _ "${summary}")
+set(author ${CMAKE_MATCH_1})
+string(REGEX MATCH "Template: ([^\n]*)" _ "${summary}")
+set(template ${CMAKE_MATCH_1})
+execute_process(COMMAND ${at_commit} ${MSIBUILD} ${MSI} -s "${subject}" "${author}" "${template}"
+        "{${package_code}}"
     COMMAND_ERROR_IS_FATAL ANY)

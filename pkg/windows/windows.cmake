@@ -76,8 +76,11 @@ add_custom_target(windows-zip ALL
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:kotonami> -DQT=${qt_prefix}
             "-DRUNTIME=${runtime}" -DSTRIP=${MINGW_STRIP} -DFONTS=${CMAKE_CURRENT_BINARY_DIR}/fonts
             -DOUT=${PROJECT_BINARY_DIR}/${zip_name} -DZIP=${PROJECT_BINARY_DIR}/${zip_name}.zip
+            -DPYTHON=$<TARGET_FILE:Python3::Interpreter> -DPACK_ZIP=${PROJECT_SOURCE_DIR}/cmake/pack-zip.py
+            -DEPOCH_FILE=${PROJECT_BINARY_DIR}/source-date-epoch
             -P ${CMAKE_CURRENT_LIST_DIR}/zip.cmake
     DEPENDS kotonami ${bundled_fonts} ${CMAKE_CURRENT_LIST_DIR}/zip.cmake
+            ${PROJECT_SOURCE_DIR}/cmake/pack-zip.py
     BYPRODUCTS ${PROJECT_BINARY_DIR}/${zip_name}.zip
     COMMENT "Zipping ${zip_name}.zip"
     VERBATIM)
@@ -88,6 +91,8 @@ add_custom_target(windows-zip ALL
 find_program(MAKENSIS makensis REQUIRED)
 find_program(WIXL wixl REQUIRED)
 find_program(MSIBUILD msibuild REQUIRED)
+find_program(MSIINFO msiinfo REQUIRED)
+find_program(FAKETIME faketime REQUIRED)
 file(STRINGS ${PROJECT_SOURCE_DIR}/data/${KOTONAMI_APP_ID}.desktop KOTONAMI_DISPLAY_NAME ENCODING UTF-8
     REGEX "^Name\\[ja\\]=")
 string(REGEX REPLACE "^Name\\[ja\\]=" "" KOTONAMI_DISPLAY_NAME "${KOTONAMI_DISPLAY_NAME}")
@@ -115,7 +120,8 @@ add_custom_target(windows-installers ALL
             -DWORK=${PROJECT_BINARY_DIR}/installers
             -DNSI=${CMAKE_CURRENT_BINARY_DIR}/setup.nsi -DWXS=${CMAKE_CURRENT_BINARY_DIR}/kotonami.wxs
             -DSETUP=${KOTONAMI_SETUP} -DMSI=${msi} -DGUIDS=${guids}
-            -DMAKENSIS=${MAKENSIS} -DWIXL=${WIXL} -DMSIBUILD=${MSIBUILD}
+            -DMAKENSIS=${MAKENSIS} -DWIXL=${WIXL} -DMSIBUILD=${MSIBUILD} -DMSIINFO=${MSIINFO}
+            -DFAKETIME=${FAKETIME} -DEPOCH_FILE=${PROJECT_BINARY_DIR}/source-date-epoch
             -P ${CMAKE_CURRENT_LIST_DIR}/installers.cmake
     DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/setup.nsi ${CMAKE_CURRENT_BINARY_DIR}/kotonami.wxs
             ${CMAKE_CURRENT_LIST_DIR}/installers.cmake

@@ -6,6 +6,8 @@
 #   RUNTIME  the compiler's runtime DLLs   STRIP  the strip tool
 #   FONTS    the folder of faces        OUT  the folder to lay out
 #   ZIP      the zip to write
+#   PYTHON, PACK_ZIP  what packs it, the same from the same commit
+#   EPOCH_FILE  holds the time of the commit, which its files are dated by
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT}/platforms ${OUT}/styles)
 file(COPY ${PROGRAM} DESTINATION ${OUT})
@@ -25,8 +27,5 @@ foreach(binary ${binaries})
     execute_process(COMMAND ${STRIP} --strip-unneeded ${binary} COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 
-get_filename_component(top ${OUT} DIRECTORY)
-get_filename_component(name ${OUT} NAME)
 file(REMOVE ${ZIP})
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip ${name}
-    WORKING_DIRECTORY ${top} COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${PYTHON} ${PACK_ZIP} ${OUT} ${ZIP} ${EPOCH_FILE} COMMAND_ERROR_IS_FATAL ANY)

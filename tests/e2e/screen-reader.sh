@@ -15,6 +15,13 @@ export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
     XDG_CACHE_HOME="$home/cache"
 log="$home/orca.log"
 "$(dirname "$0")/null-voice" "$HOME" "$XDG_CONFIG_HOME"
+# The speech server Orca speaks through, as a helper of the test's own: one
+# that Orca started would put itself in the background, out of the test's
+# reach, and stay on after it.
+start_helper --errors "$home/speech.err" "speech server (speech-dispatcher)" \
+    speech-dispatcher --run-single --timeout 0
+speech_socket="$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock"
+wait_for "the speech server did not start within 10 s" test -S "$speech_socket"
 
 # Orca before 51 holds back what it writes to a debug file, but writes a
 # terminal's line by line; so its debug file is the terminal that script(1)
@@ -44,14 +51,15 @@ wait_seconds=30 wait_for "Orca did not start speaking within 30 s" orca_spoke
 # The turn as a screen reader reads it from the window: the question, then
 # the answers in slot order.
 shown_turn() { atspi turn | sed 's/^[0-9]*\t//'; }
-spoke_turn() { shown_turn | speech heard "$log" "$1" >"$home/heard"; }
+# Where Orca has not, what it left out of the turn is in $home/unspoken.
+spoke_turn() { shown_turn | speech heard "$log" "$1" >"$home/heard" 2>"$home/unspoken"; }
 
 start_program "$1"
 wait_for_bus
 before_focus=$(wc -c <"$log")
 xdotool windowfocus --sync "$wid"
-wait_for "Orca did not speak the first turn once the window had the focus: $(shown_turn | head -n 1)" \
-    spoke_turn "$before_focus"
+wait_until spoke_turn "$before_focus" ||
+    give_up "Orca did not speak the first turn once the window had the focus: it left out $(cat "$home/unspoken")"
 echo "first turn, once the window had the focus: $(cat "$home/heard")"
 
 first=$(shown_turn)
@@ -59,7 +67,8 @@ before_key=$(wc -c <"$log")
 xdotool key space
 changed() { [ "$(shown_turn)" != "$first" ]; }
 wait_for "Space on 次の歌 drew no new turn" changed
-wait_for "Orca did not speak the new turn: $(shown_turn | head -n 1)" spoke_turn "$before_key"
+wait_until spoke_turn "$before_key" ||
+    give_up "Orca did not speak the new turn: it left out $(cat "$home/unspoken")"
 echo "after Space: $(cat "$home/heard")"
 
 # Everything after the turn's reading, while the bar fills.

@@ -8,7 +8,9 @@ record, its further lines indented.
     speech.py count LOG FROM    how many utterances were logged after FROM
     speech.py heard LOG FROM    whether one utterance after FROM holds the
                                 lines of standard input, in their order, each
-                                whole; prints that utterance
+                                whole; prints that utterance, or else, on
+                                standard error, the lines that the utterance
+                                holding the most of them leaves out
 """
 import re
 import sys
@@ -35,6 +37,13 @@ def holds_in_order(utterance, lines):
     return True
 
 
+def unspoken(said, lines):
+    """The lines of a text that went unspoken: those that the utterance
+    holding the most of them leaves out."""
+    best = max(said, key=lambda u: sum(line in u for line in lines), default="")
+    return [line for line in lines if line not in best]
+
+
 def main(argv):
     if len(argv) != 4 or argv[1] not in ("said", "count", "heard"):
         print(__doc__, file=sys.stderr)
@@ -52,6 +61,7 @@ def main(argv):
         if holds_in_order(utterance, lines):
             print(utterance.replace("\n", " / "))
             return 0
+    print(" / ".join(unspoken(said, lines)), file=sys.stderr)
     return 1
 
 

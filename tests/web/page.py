@@ -1075,6 +1075,21 @@ def taps_on_a_phone_draw_turns_and_never_zoom():
     expect_legal_turn()
 
 
+@case
+def no_control_zooms_on_a_double_tap():
+    # Safari on an iPhone zooms on a quick second tap wherever the page
+    # does not say touch-action: manipulation (or none) on the element or
+    # an ancestor; Chromium's phone layout does not zoom either way, so the
+    # style is what is checked, in both engines.
+    loose = js("""return [...document.querySelectorAll('button, #Panel1, #PanelAns, #ProgressBar')]
+        .filter((control) => {
+            for (let e = control; e; e = e.parentElement)
+                if (['manipulation', 'none'].includes(getComputedStyle(e).touchAction)) return false;
+            return true;
+        }).map((control) => control.id || control.getAttribute('aria-label'));""")
+    expect(not loose, f"a double tap zooms on {loose}")
+
+
 @phone_case
 def turning_a_phone_keeps_the_turn_the_bar_and_the_focus():
     as_a_phone(390, 664)

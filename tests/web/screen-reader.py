@@ -45,13 +45,15 @@ def fail(message):
 
 
 def wait_until(condition, what, seconds=10):
+    """Waits for a condition by the clock; WHAT, a text or a function that
+    gives one, says what failed."""
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         seen = condition()
         if seen:
             return seen
         time.sleep(0.1)
-    fail(f"{what} within {seconds} s")
+    fail(f"{what() if callable(what) else what} within {seconds} s")
 
 
 # Orca's settings of its own, as on a first start, and a voice that no one
@@ -68,6 +70,15 @@ driver = None
 def run():
     global driver
     started.append(subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+    # The speech server Orca speaks through, started here and ended with
+    # the test: one that Orca started would put itself in the background,
+    # out of the test's reach, and stay on after it.
+    with open(f"{home}/speech.err", "wb") as errors:
+        started.append(subprocess.Popen(["speech-dispatcher", "--run-single", "--timeout", "0"],
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=errors))
+    socket = os.path.join(os.environ["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
+    wait_until(lambda: os.path.exists(socket), "the speech server did not start")
     # Orca before 51 holds back what it writes to a debug file, but writes
     # a terminal's line by line; so its debug file is the terminal that
     # script(1) gives it, and script writes each line on to the log.
@@ -105,6 +116,11 @@ def run():
     def heard(turn, since):
         """The utterances since byte SINCE that hold the whole turn."""
         return [u for u in speech.utterances(LOG, since) if speech.holds_in_order(u, turn)]
+
+    def unheard(what, turn, since):
+        """WHAT failed, with the texts of the turn that Orca left out."""
+        return lambda: (f"{what} (it left out "
+                        f"{speech.unspoken(speech.utterances(LOG, since), turn)})")
 
     def on_load(since):
         """What Orca's log says it did when the page loaded: read it aloud
@@ -146,7 +162,8 @@ def run():
     load("first")
     first = shown_turn()
     wait_until(lambda: heard(first, before_load),
-               "Orca did not speak the first turn once the page had the focus", seconds=15)
+               unheard("Orca did not speak the first turn once the page had the focus", first,
+                       before_load), seconds=15)
     print("PASS: Orca spoke the first turn once the page had the focus", flush=True)
 
     # Loaded again, Space soon after the load. Orca reads a page aloud
@@ -170,7 +187,8 @@ def run():
                  f"{js('return document.activeElement.id || document.activeElement.tagName')}; "
                  f"Orca on the load: {on_load(before_load)})")
         second = shown_turn()
-        wait_until(lambda: heard(second, before_key), "Orca did not speak the turn that Space drew")
+        wait_until(lambda: heard(second, before_key),
+                   unheard("Orca did not speak the turn that Space drew", second, before_key))
         read = [u for u in speech.utterances(LOG, before_load)
                 if any(name in u for name in ("終了", "再生", "解答時間", "メニュー"))]
         if read:
@@ -187,7 +205,8 @@ def run():
     key = time.monotonic()
     wait_until(lambda: shown_turn() != second, "Space drew no new turn")
     third = shown_turn()
-    wait_until(lambda: heard(third, before_key), "Orca did not speak the new turn")
+    wait_until(lambda: heard(third, before_key),
+               unheard("Orca did not speak the new turn", third, before_key))
     wait_until(lambda: js("return document.getElementById('ProgressBar').value") == 100,
                "the bar did not fill", seconds=20)
     time.sleep(max(0.0, 10.5 - (time.monotonic() - key)))  # past the fill, by the clock
