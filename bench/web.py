@@ -294,8 +294,9 @@ def measure(phone):
 
 def row(label, values, unit, scale=1.0, target=""):
     values = [v / scale for v in values]
-    text = (f"  {label:44} median {statistics.median(values):8.1f} {unit:2}"
-            f"  (min {min(values):.1f}, max {max(values):.1f})")
+    digits = 2 if unit == "x" else 1
+    text = (f"  {label:44} median {statistics.median(values):8.{digits}f} {unit:2}"
+            f"  (min {min(values):.{digits}f}, max {max(values):.{digits}f})")
     return text + (f"  target: {target}" if target else "")
 
 

@@ -28,13 +28,13 @@ import time
 import traceback
 
 from selenium import webdriver
-from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.common.actions import interaction
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 import selenium.webdriver.webkitgtk.service  # noqa: F401, for webdriver.webkitgtk.service
+from checking import chromium as start_chromium, chromium_options, expect, wait_until
 from siteserver import SiteHandler, serve
 
 ENGINE, SITE, TURNCHECK = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -124,15 +124,9 @@ server, ORIGIN = serve(SITE, Site)
 
 
 def chromium():
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for argument in ("--headless=new", "--no-sandbox", "--window-size=1280,900",
-                     "--force-device-scale-factor=1", "--lang=ja", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update"):
-        options.add_argument(argument)
+    options = chromium_options()
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    service = webdriver.chrome.service.Service("/usr/bin/chromedriver")
-    return webdriver.Chrome(service=service, options=options)
+    return start_chromium(options)
 
 
 def webkit():
@@ -180,29 +174,8 @@ def case(function):
     return function
 
 
-def expect(condition, message):
-    if not condition:
-        raise AssertionError(message)
-
-
 def js(script, *args):
     return driver.execute_script(script, *args)
-
-
-def wait_until(condition, what, seconds=10):
-    """Waits for a condition by the clock; a wait that gives up says what it
-    last saw."""
-    deadline = time.monotonic() + seconds
-    seen = None
-    while time.monotonic() < deadline:
-        try:
-            seen = condition()
-            if seen:
-                return seen
-        except WebDriverException as error:
-            seen = error
-        time.sleep(0.05)
-    raise AssertionError(f"{what} within {seconds} s (last seen: {seen!r})")
 
 
 def element(ident):
@@ -1269,7 +1242,15 @@ def opens_offline_once_loaded():
                     done(fetched.filter((url) => !kept.has(url)));
                 })
                 .catch((error) => done(String(error)));""")
-    wait_until(lambda: missing() == [], "the site was not kept for offline use", seconds=20)
+    left = []
+
+    def all_kept():
+        left[:] = missing()
+        return not left
+    try:
+        wait_until(all_kept, "the site was kept", seconds=20)
+    except AssertionError:
+        raise AssertionError(f"the site was not kept for offline use within 20 s: missing {left}")
     server.shutdown()
     server.server_close()
     driver.refresh()

@@ -11,17 +11,16 @@ SITE is the built site (build A). Builds B and C are made from it as a
 rebuild makes them: a file changed, then the project's own site tool
 writing the worker again; C then loses one of its files on the server.
 """
+import functools
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import traceback
 import urllib.parse
 
-from selenium import webdriver
-from selenium.common.exceptions import WebDriverException
+import checking
 from siteserver import SiteHandler, serve
 
 SITE, SITE_TOOL, TEMPLATE = sys.argv[1:4]
@@ -78,14 +77,7 @@ server, ORIGIN = serve(work, Host)
 
 # ---- The browser ----
 
-options = webdriver.ChromeOptions()
-options.binary_location = "/usr/bin/chromium"
-for argument in ("--headless=new", "--no-sandbox", "--window-size=1280,900",
-                 "--force-device-scale-factor=1", "--lang=ja", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update"):
-    options.add_argument(argument)
-driver = webdriver.Chrome(service=webdriver.chrome.service.Service("/usr/bin/chromedriver"),
-                          options=options)
+driver = checking.chromium(checking.chromium_options())
 driver.set_script_timeout(30)
 
 
@@ -93,23 +85,10 @@ def js(script, *args):
     return driver.execute_script(script, *args)
 
 
-def wait_until(condition, what, seconds=15):
-    deadline = time.monotonic() + seconds
-    seen = None
-    while time.monotonic() < deadline:
-        try:
-            seen = condition()
-            if seen:
-                return seen
-        except WebDriverException as error:
-            seen = error
-        time.sleep(0.1)
-    raise AssertionError(f"{what} within {seconds} s (last seen: {seen!r})")
-
-
-def expect(condition, message):
-    if not condition:
-        raise AssertionError(message)
+# A worker's install fetches the whole site: a slow machine's waits are
+# longer.
+wait_until = functools.partial(checking.wait_until, seconds=15)
+expect = checking.expect
 
 
 def shown_build():
