@@ -154,10 +154,12 @@ def site_files(site):
 def worker(site, template):
     # What the page needs to run, the page itself kept at its folder's
     # address; not the licences, nor the icons a browser takes only as it
-    # installs the site (the page's own, the smallest, is kept).
+    # installs the site. The page's own icon is kept, and the one Chromium
+    # fetches for the manifest on a visit.
+    kept_icons = ("icons/kotonami-32.png", "icons/kotonami-192.png")
     files = [path for path in site_files(site)
              if path not in ("sw.js", "index.html") and not path.endswith(".txt")
-             and not (path.startswith("icons/") and path != "icons/kotonami-32.png")]
+             and (not path.startswith("icons/") or path in kept_icons)]
     # Any change to the site is a new build.
     digest = hashlib.sha256()
     for path in [path for path in site_files(site) if path != "sw.js"]:
