@@ -1,6 +1,7 @@
 #include "menubar.h"
 
 #include <string>
+#include <utility>
 
 using emscripten::val;
 
