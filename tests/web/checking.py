@@ -1,10 +1,44 @@
-"""What the web page's tests share: failing with what was expected and
-what was seen, waiting by the clock, and Chromium started as they start
-it, headless, with nothing of its own reaching out to the network."""
+"""What the web page's tests share: cases that each report, failing with
+what was expected and what was seen, waiting by the clock, and Chromium
+started as they start it, headless, with nothing of its own reaching out
+to the network."""
 import time
+import traceback
 
 from selenium import webdriver
 from selenium.common.exceptions import WebDriverException
+
+
+class Cases:
+    """Runs each behaviour's checks as a case, used as a decorator: a
+    failure says which and why, and the rest still run. AFTER, if given,
+    runs after each case however it ends."""
+
+    def __init__(self, label, after=None):
+        self.label = label
+        self.after = after
+        self.passed = self.failed = 0
+
+    def __call__(self, function):
+        name = function.__name__.replace("_", " ")
+        try:
+            function()
+            self.passed += 1
+            print(f"PASS: {self.label}: {name}", flush=True)
+        except Exception as error:  # noqa: broad, every failure is reported
+            self.failed += 1
+            print(f"FAIL: {self.label}: {name}: {error}", flush=True)
+            if not isinstance(error, AssertionError):
+                traceback.print_exc()
+        finally:
+            if self.after:
+                self.after()
+        return function
+
+    def report(self):
+        """Prints the count; the status to exit with."""
+        print(f"{self.label}: {self.passed} passed, {self.failed} failed")
+        return 1 if self.failed else 0
 
 
 def expect(condition, message):

@@ -25,7 +25,6 @@ import shutil
 import subprocess
 import sys
 import time
-import traceback
 
 from selenium import webdriver
 from selenium.webdriver.common.actions import interaction
@@ -34,7 +33,7 @@ from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 import selenium.webdriver.webkitgtk.service  # noqa: F401, for webdriver.webkitgtk.service
-from checking import chromium as start_chromium, chromium_options, expect, wait_until
+from checking import Cases, chromium as start_chromium, chromium_options, expect, wait_until
 from siteserver import SiteHandler, serve
 
 ENGINE, SITE, TURNCHECK = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -154,24 +153,7 @@ driver.set_script_timeout(30)
 
 # ---- Helpers ----
 
-passed = failed = 0
-
-
-def case(function):
-    """Runs one behaviour's checks; a failure says which and why, and the
-    rest still run."""
-    global passed, failed
-    name = function.__name__.replace("_", " ")
-    try:
-        function()
-        passed += 1
-        print(f"PASS: {ENGINE}: {name}", flush=True)
-    except Exception as error:  # noqa: broad, every failure is reported
-        failed += 1
-        print(f"FAIL: {ENGINE}: {name}: {error}", flush=True)
-        if not isinstance(error, AssertionError):
-            traceback.print_exc()
-    return function
+case = Cases(ENGINE)
 
 
 def js(script, *args):
@@ -1281,5 +1263,4 @@ def panels_keep_their_colours_in_dark_mode():
 
 
 driver.quit()
-print(f"{ENGINE}: {passed} passed, {failed} failed")
-sys.exit(1 if failed else 0)
+sys.exit(case.report())

@@ -17,7 +17,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import traceback
 import urllib.parse
 
 import checking
@@ -144,24 +143,12 @@ def kept(where):
 
 # ---- The checks ----
 
-passed = failed = 0
+def online():
+    offline[0] = False
 
 
-def case(function):
-    global passed, failed
-    name = function.__name__.replace("_", " ")
-    try:
-        function()
-        passed += 1
-        print(f"PASS: updates: {name}", flush=True)
-    except Exception as error:  # noqa: broad, every failure is reported
-        failed += 1
-        print(f"FAIL: updates: {name}: {error}", flush=True)
-        if not isinstance(error, AssertionError):
-            traceback.print_exc()
-    finally:
-        offline[0] = False
-    return function
+# Each case ends with the server back online.
+case = checking.Cases("updates", after=online)
 
 
 @case
@@ -238,5 +225,4 @@ try:
 finally:
     server.shutdown()
     shutil.rmtree(work, ignore_errors=True)
-print(f"updates: {passed} passed, {failed} failed")
-sys.exit(1 if failed else 0)
+sys.exit(case.report())
