@@ -35,6 +35,7 @@ Then the same again as a mid-range phone, as Lighthouse's mobile run models
 one: Chromium's phone layout at 390 x 664, its processor slowed four times,
 and a slow 4G network (150 ms round trip, 1.6 Mbit/s down, 750 kbit/s up).
 """
+import collections
 import email.utils
 import gzip
 import json
@@ -275,16 +276,7 @@ def visit(name, phone, figures):
 
 
 def measure(phone):
-    figures = {}
-    for key in ("question drawn, cold", "question drawn, warm", "bytes on the wire",
-                "bytes of the files", "longest task", "longest own script") + tuple(
-                    f"main thread, {kind}" for kind in MAIN_THREAD.values()):
-        for name in VARIANTS:
-            figures[f"{name}: {key}"] = []
-    for kind in MAIN_THREAD.values():
-        figures[f"page: a turn, {kind}"] = []
-    figures["page: JavaScript heap"] = []
-    figures["page: WebAssembly memory"] = []
+    figures = collections.defaultdict(list)
     for run in range(RUNS):
         for name in VARIANTS:
             visit(name, phone, figures)

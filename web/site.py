@@ -157,12 +157,13 @@ def worker(site, template):
     # installs the site. The page's own icon is kept, and the one Chromium
     # fetches for the manifest on a visit.
     kept_icons = ("icons/kotonami-32.png", "icons/kotonami-192.png")
-    files = [path for path in site_files(site)
-             if path not in ("sw.js", "index.html") and not path.endswith(".txt")
+    site_paths = [path for path in site_files(site) if path != "sw.js"]
+    files = [path for path in site_paths
+             if path != "index.html" and not path.endswith(".txt")
              and (not path.startswith("icons/") or path in kept_icons)]
     # Any change to the site is a new build.
     digest = hashlib.sha256()
-    for path in [path for path in site_files(site) if path != "sw.js"]:
+    for path in site_paths:
         digest.update(path.encode() + b"\0")
         with open(os.path.join(site, path), "rb") as f:
             digest.update(f.read())

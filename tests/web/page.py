@@ -794,7 +794,6 @@ MEASURE_ARRANGED = """
         }
     }
     out.answersBottom = rect('PanelAns').bottom;
-    out.barTop = rect('ProgressBar').top;
     out.bar = ['left', 'top', 'right', 'bottom'].map((side) => rect('ProgressBar')[side]);
     for (const id of ['ButtonNX', 'Button1']) {
         const r = rect(id);
@@ -826,7 +825,7 @@ def compact_problems(seen=None, legible=True):
         problems.append(f"the slots are not evenly spaced in order: tops {tops}")
     if any(bottom > top + 0.5 for bottom, top in zip(bottoms, tops[1:])):
         problems.append(f"slots overlap: tops {tops}, bottoms {bottoms}")
-    if seen["barTop"] < seen["answersBottom"] - 0.5:
+    if seen["bar"][1] < seen["answersBottom"] - 0.5:
         problems.append("the bar is not under the answers")
     left, top, right, bottom = seen["bar"]
     if left < -0.5 or top < -0.5 or right > seen["view"][0] + 0.5 or bottom > seen["view"][1] + 0.5:
