@@ -84,7 +84,7 @@ test-release: deps
 # and a Windows Installer package (wixl) of it, cross-built with Debian 13's
 # mingw-w64 against a Qt for Windows built once from Debian 13's source, in
 # a Debian 13 root kept outside the clone (the first run makes the root and
-# builds that Qt, for about twenty-five minutes, into a cache beside it).
+# builds that Qt, for twenty-five to fifty minutes, into a cache beside it).
 windows: deps
 	@scripts/install-deps --windows
 	scripts/build-windows $(WINDOWS_BUILD) $(JOBS)
