@@ -112,10 +112,6 @@ add_library(installer-checks MODULE ${CMAKE_CURRENT_LIST_DIR}/installer-checks.c
 target_link_libraries(installer-checks PRIVATE msi)
 target_link_options(installer-checks PRIVATE -static -s)
 set_target_properties(installer-checks PROPERTIES PREFIX "")
-# The linker stamps a program's header and a library's table of exports
-# with the clock, unless SOURCE_DATE_EPOCH gives it the commit's time.
-set_property(TARGET kotonami installer-checks PROPERTY RULE_LAUNCH_LINK
-    "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${KOTONAMI_SOURCE_DATE_EPOCH}")
 file(RELATIVE_PATH KOTONAMI_MSI_CHECKS ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/installer-checks.dll)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/setup.nsi.in setup.nsi @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/kotonami.wxs.in kotonami.wxs @ONLY)
