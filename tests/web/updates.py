@@ -117,8 +117,7 @@ def worker_state():
     return driver.execute_async_script("""
         const done = arguments[arguments.length - 1];
         navigator.serviceWorker.getRegistration().then((r) => done(r ? {
-            active: !!r.active, installing: !!r.installing, waiting: !!r.waiting,
-            controlled: !!navigator.serviceWorker.controller} : null));""")
+            installing: !!r.installing, waiting: !!r.waiting} : null));""")
 
 
 def new_build_in(old):
@@ -137,8 +136,13 @@ def cache_names():
 
 
 def kept(where):
-    wait_until(lambda: (worker_state() or {}).get("controlled") and (worker_state() or {}).get("active"),
-               f"{where}: the page is not kept offline by its worker")
+    """The page is served by its own folder's worker, installed whole: a
+    copy's page first comes under the worker of a copy above it, if any
+    (the root copy's, kept from an earlier case), until its own is in."""
+    wait_until(lambda: js("""
+        const c = navigator.serviceWorker.controller;
+        return !!c && c.state === "activated" && c.scriptURL === new URL("sw.js", location).href;"""),
+               f"{where}: the page is not kept offline by its own worker")
 
 
 # ---- The checks ----
