@@ -10,6 +10,7 @@ can serve, and that can be taken offline.
 SITE is the built site (build A). Builds B and C are made from it as a
 rebuild makes them: a file changed, then the project's own site tool
 writing the worker again; C then loses one of its files on the server.
+D is B with only its worker changed, and a file lost too.
 """
 import functools
 import os
@@ -29,14 +30,17 @@ SITE, SITE_TOOL, TEMPLATE = sys.argv[1:4]
 work = tempfile.mkdtemp()
 
 
-def build(name, base, missing=None):
+def build(name, base, missing=None, template=TEMPLATE):
     """A copy of BASE whose style marks it as build NAME, its worker written
-    anew by the site tool; MISSING is then taken from the copy."""
+    anew by the site tool from TEMPLATE; MISSING is then taken from the
+    copy. With another template the style is left as it was: only the
+    worker changes."""
     folder = os.path.join(work, name)
     shutil.copytree(base, folder)
-    with open(os.path.join(folder, "kotonami.css"), "a", encoding="utf-8") as f:
-        f.write(f'\n#Form1 {{ --build: "{name}"; }}\n')
-    subprocess.run([SITE_TOOL, "worker", folder, TEMPLATE], check=True)
+    if template == TEMPLATE:
+        with open(os.path.join(folder, "kotonami.css"), "a", encoding="utf-8") as f:
+            f.write(f'\n#Form1 {{ --build: "{name}"; }}\n')
+    subprocess.run([SITE_TOOL, "worker", folder, template], check=True)
     if missing:
         os.remove(os.path.join(folder, missing))
     return folder
@@ -46,6 +50,10 @@ A = os.path.join(work, "A")
 shutil.copytree(SITE, A)
 B = build("B", A)
 C = build("C", B, missing="fonts/mincho.woff2")
+EDITED = os.path.join(work, "sw-edited.js.in")
+with open(TEMPLATE, encoding="utf-8") as f, open(EDITED, "w", encoding="utf-8") as out:
+    out.write(f.read() + '\nconst EDITED = true;\n')
+D = build("D", B, missing="fonts/mincho.woff2", template=EDITED)
 
 # ---- The server: folders mounted at paths, switched as the test goes ----
 
@@ -113,11 +121,26 @@ def plays(where):
     raise AssertionError(f"{where}: 次の歌 drew nothing new")
 
 
-def worker_state():
-    return driver.execute_async_script("""
+def update_tried():
+    """Has the browser look for a new build on the server, and waits until
+    the install that finds one has ended; whether a build then waits to
+    take over."""
+    seen = driver.execute_async_script("""
         const done = arguments[arguments.length - 1];
-        navigator.serviceWorker.getRegistration().then((r) => done(r ? {
-            installing: !!r.installing, waiting: !!r.waiting} : null));""")
+        (async () => {
+            const r = await navigator.serviceWorker.getRegistration();
+            await r.update();
+            const worker = r.installing;
+            if (worker)
+                await new Promise((ended) => {
+                    const check = () => worker.state !== "installing" && ended();
+                    worker.addEventListener("statechange", check);
+                    check();
+                });
+            return {waiting: !!r.waiting};
+        })().then(done, (error) => done({error: String(error)}));""")
+    expect("error" not in seen, f"looking for a new build failed: {seen.get('error')}")
+    return seen["waiting"]
 
 
 def new_build_in(old):
@@ -186,24 +209,29 @@ def a_new_build_replaces_the_offline_copy_within_two_reloads():
 
 @case
 def a_build_with_a_file_missing_is_never_taken_up():
-    MOUNTS["/"] = B
-    driver.get(ORIGIN + "/")
-    kept("build B")
-    names = cache_names()
-    MOUNTS["/"] = C
-    for reload in (1, 2, 3):
+    # C is a new build; D has B's files, and so B's name for its cache.
+    for broken, folder in (("C", C), ("D", D)):
+        MOUNTS["/"] = B
+        offline[0] = False
+        driver.get(ORIGIN + "/")
+        kept("build B")
+        names = cache_names()
+        MOUNTS["/"] = folder
+        for reload in (1, 2, 3):
+            driver.refresh()
+            plays(f"reload {reload} with build {broken} on the server")
+            expect(shown_build() == "B", f"reload {reload} with build {broken} on the server "
+                   f"shows build {shown_build()}")
+            expect(not update_tried(), f"build {broken}, with a file missing, waits to take over")
+        # The browser looks for a new build by itself, too, a while after a
+        # visit: its install may still be going.
+        wait_until(lambda: cache_names() == names,
+                   f"build {broken} changed the caches from {names} to {cache_names()}")
+        offline[0] = True
         driver.refresh()
-        plays(f"reload {reload} with build C on the server")
-        expect(shown_build() == "B", f"reload {reload} with build C on the server shows build "
-               f"{shown_build()}")
-        # The new build's install is tried and fails.
-        wait_until(lambda: not (worker_state() or {}).get("installing"), "the install never ended")
-        expect(not worker_state()["waiting"], "build C, with a file missing, waits to take over")
-    expect(cache_names() == names, f"build C changed the caches from {names} to {cache_names()}")
-    offline[0] = True
-    driver.refresh()
-    plays("offline")
-    expect(shown_build() == "B", f"offline the page is build {shown_build()}, not B")
+        plays(f"offline after build {broken}")
+        expect(shown_build() == "B", f"offline after build {broken} the page is build "
+               f"{shown_build()}, not B")
 
 
 @case
