@@ -2,6 +2,7 @@
 host does; for the web page's tests and its benchmark."""
 import functools
 import http.server
+import sys
 import threading
 
 
@@ -18,10 +19,17 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class SiteServer(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A browser closes a download it no longer wants (a page left while
+        # it loads): no fault of the site's, and no trace in the log.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
 def serve(folder, handler=SiteHandler):
     """Starts serving FOLDER in a thread; returns the server and its
     origin."""
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
-                                             functools.partial(handler, directory=folder))
+    server = SiteServer(("127.0.0.1", 0), functools.partial(handler, directory=folder))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, f"http://127.0.0.1:{server.server_port}"
