@@ -161,17 +161,18 @@ def worker(site, template):
     files = [path for path in site_paths
              if path != "index.html" and not path.endswith(".txt")
              and (not path.startswith("icons/") or path in kept_icons)]
-    # Any change to the site is a new build.
-    digest = hashlib.sha256()
-    for path in site_paths:
-        digest.update(path.encode() + b"\0")
-        with open(os.path.join(site, path), "rb") as f:
-            digest.update(f.read())
     with open(template, encoding="utf-8") as f:
         text = f.read()
     # Its comments are the template's: a player's browser fetches it on
     # every visit.
     text = "\n".join(line for line in text.split("\n") if not line.lstrip().startswith("//"))
+    # Any change to the site is a new build, the worker's own code
+    # included: each build has a cache of its own.
+    digest = hashlib.sha256(text.encode())
+    for path in site_paths:
+        digest.update(path.encode() + b"\0")
+        with open(os.path.join(site, path), "rb") as f:
+            digest.update(f.read())
     text = text.replace("@VERSION@", digest.hexdigest()[:16])
     text = text.replace("@FILES@", json.dumps(["./"] + files, indent=4).replace("\n", "\n"))
     with open(os.path.join(site, "sw.js"), "w", encoding="utf-8") as f:

@@ -10,7 +10,7 @@ can serve, and that can be taken offline.
 SITE is the built site (build A). Builds B and C are made from it as a
 rebuild makes them: a file changed, then the project's own site tool
 writing the worker again; C then loses one of its files on the server.
-D is B with only its worker changed, and a file lost too.
+D is B with only its worker changed, a new build too, and a file lost.
 """
 import functools
 import os
@@ -30,17 +30,17 @@ SITE, SITE_TOOL, TEMPLATE = sys.argv[1:4]
 work = tempfile.mkdtemp()
 
 
-def build(name, base, missing=None, template=TEMPLATE):
+def build(name, base, missing=None, template=None):
     """A copy of BASE whose style marks it as build NAME, its worker written
-    anew by the site tool from TEMPLATE; MISSING is then taken from the
-    copy. With another template the style is left as it was: only the
-    worker changes."""
+    anew by the site tool; MISSING is then taken from the copy. Given a
+    TEMPLATE, only the worker changes: it is written from that, and the
+    style is left as BASE's."""
     folder = os.path.join(work, name)
     shutil.copytree(base, folder)
-    if template == TEMPLATE:
+    if template is None:
         with open(os.path.join(folder, "kotonami.css"), "a", encoding="utf-8") as f:
             f.write(f'\n#Form1 {{ --build: "{name}"; }}\n')
-    subprocess.run([SITE_TOOL, "worker", folder, template], check=True)
+    subprocess.run([SITE_TOOL, "worker", folder, template or TEMPLATE], check=True)
     if missing:
         os.remove(os.path.join(folder, missing))
     return folder
@@ -209,10 +209,10 @@ def a_new_build_replaces_the_offline_copy_within_two_reloads():
 
 @case
 def a_build_with_a_file_missing_is_never_taken_up():
-    # C is a new build; D has B's files, and so B's name for its cache.
+    # C has a file changed; D has B's files and a worker of its own.
     for broken, folder in (("C", C), ("D", D)):
         MOUNTS["/"] = B
-        offline[0] = False
+        online()
         driver.get(ORIGIN + "/")
         kept("build B")
         names = cache_names()
