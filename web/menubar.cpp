@@ -1,110 +1,122 @@
 #include "menubar.h"
 
-#include <string>
-#include <utility>
+namespace {
 
-using emscripten::val;
+// Each menu stands in an element of its own, with its title and, after
+// it, the element its items stand in.
+constexpr const char *titles = ":scope > .menu > button";
+constexpr const char *items = ":scope > [role=menu]";
 
-MenuBar::MenuBar(val bar, val resting)
-    : m_document(val::global("document"))
-    , m_bar(std::move(bar))
-    , m_resting(std::move(resting))
-    , m_open(val::null())
+} // namespace
+
+MenuBar::MenuBar(page::Element bar, page::Element resting)
+    : m_bar(bar)
+    , m_resting(resting)
 {
 }
 
-val MenuBar::items(const val &title) const
+void MenuBar::open(page::Element title, bool focusFirst)
 {
-    // A menu's items stand in the element named after its title; a title
-    // with none (画面モード) gives null.
-    return m_document.call<val>("getElementById", val(title["id"].as<std::string>() + "-items"));
-}
-
-void MenuBar::open(val title, bool focusFirst)
-{
-    close();
+    shut();
     m_open = title;
-    title.call<void>("setAttribute", val("aria-expanded"), val("true"));
-    val menu = items(title);
-    if (menu.isNull()) {
-        title.call<void>("focus");
+    page::setAttribute(title, "aria-expanded", "true");
+    m_items = page::query(page::parent(title), items);
+    if (m_items != page::Element::none)
+        page::setHidden(m_items, false);
+    page::focus(focusFirst && m_items != page::Element::none ? page::query(m_items, "button")
+                                                             : title);
+}
+
+void MenuBar::shut()
+{
+    if (m_open == page::Element::none)
         return;
-    }
-    menu.set("hidden", val(false));
-    if (focusFirst)
-        menu["firstElementChild"].call<void>("focus");
-    else
-        title.call<void>("focus");
+    page::setAttribute(m_open, "aria-expanded", "false");
+    if (m_items != page::Element::none)
+        page::setHidden(m_items, true);
+    m_open = m_items = page::Element::none;
 }
 
 void MenuBar::close()
 {
-    if (m_open.isNull())
-        return;
-    val title = m_open;
-    m_open = val::null();
-    title.call<void>("setAttribute", val("aria-expanded"), val("false"));
-    val menu = items(title);
-    if (!menu.isNull())
-        menu.set("hidden", val(true));
+    shut();
     // The focus leaves the menus for where it is when the window becomes
     // active.
-    if (m_bar.call<bool>("contains", m_document["activeElement"]))
-        m_resting.call<void>("focus");
+    if (page::contains(m_bar, page::activeElement()))
+        page::focus(m_resting);
 }
 
-void MenuBar::clicked(val event)
+void MenuBar::clicked()
 {
     // A click on a menu's title opens or closes it; on an item, it closes
     // the menu and does nothing else, as no item has an action.
-    const val button = event["target"].call<val>("closest", val("button"));
-    if (button.isNull())
+    const page::Element button = page::closest(page::eventTarget(), "button");
+    if (button == page::Element::none)
         return;
-    event.call<void>("stopPropagation");
-    const bool isTitle = button["parentElement"]["className"].as<std::string>() == "menu";
-    if (isTitle && !m_open.isNull() && m_open["id"].strictlyEquals(button["id"]))
-        close();
-    else if (isTitle)
+    page::stopPropagation();
+    const bool isTitle = page::closest(button, ".menu > button") == button;
+    if (isTitle && button != m_open)
         open(button, false);
     else
         close();
 }
 
-bool MenuBar::keyDown(val event)
+bool MenuBar::keyDown()
 {
-    const std::string code = event["code"].as<std::string>();
-    const val active = m_document["activeElement"];
+    const page::Key key = page::eventKey();
+    const page::Key escape = page::key("Escape");
 
     // Alt with a menu's key opens it.
-    if (event["altKey"].as<bool>()) {
-        const val title = m_bar.call<val>(
-            "querySelector", val(":scope > .menu > button[data-key=\"" + code + "\"]"));
-        if (!title.isNull()) {
-            event.call<void>("preventDefault");
-            open(title, true);
+    if (page::eventAltKey()) {
+        for (int i = 0, count = page::count(m_bar, titles); i < count; ++i) {
+            const page::Element title = page::query(m_bar, titles, i);
+            if (page::keyOf(title) == key) {
+                page::preventDefault();
+                open(title, true);
+                break;
+            }
         }
         return true;
     }
-    if (m_open.isNull())
-        return false;
-    // In an open menu, an item's key chooses the item, which does nothing
-    // but close the menu.
-    const val menu = items(m_open);
-    if (code == "Escape") {
-        event.call<void>("preventDefault");
-        close();
-    } else if (!menu.isNull() && (code == "ArrowDown" || code == "ArrowUp")) {
-        event.call<void>("preventDefault");
-        val next
-            = code == "ArrowDown" ? active["nextElementSibling"] : active["previousElementSibling"];
-        if (next.isNull() || !active["parentElement"].strictlyEquals(menu))
-            next = code == "ArrowDown" ? menu["firstElementChild"] : menu["lastElementChild"];
-        next.call<void>("focus");
-    } else if (!menu.isNull()
-               && !menu.call<val>("querySelector", val("button[data-key=\"" + code + "\"]"))
-                       .isNull()) {
-        event.call<void>("preventDefault");
-        close();
+    const page::Element active = page::activeElement();
+    if (m_open == page::Element::none) {
+        // Escape on a title whose menu is closed leaves the bar.
+        if (key != escape || !page::contains(m_bar, active))
+            return false;
+        page::preventDefault();
+        page::focus(m_resting);
+        return true;
+    }
+    // In an open menu, Escape closes it and leaves its title the focus, the
+    // arrows go round its items, and an item's key chooses the item, which
+    // does nothing but close the menu.
+    if (key == escape) {
+        page::preventDefault();
+        const page::Element title = m_open;
+        shut();
+        page::focus(title);
+        return true;
+    }
+    if (m_items == page::Element::none)
+        return true;
+    const int count = page::count(m_items, "button");
+    int at = -1;
+    for (int i = 0; i < count; ++i) {
+        const page::Element item = page::query(m_items, "button", i);
+        if (page::keyOf(item) == key) {
+            page::preventDefault();
+            close();
+            return true;
+        }
+        if (item == active)
+            at = i;
+    }
+    const bool down = key == page::key("ArrowDown");
+    if (down || key == page::key("ArrowUp")) {
+        page::preventDefault();
+        // From the title, down goes to the first item and up to the last.
+        const int next = at < 0 ? (down ? 0 : count - 1) : (at + (down ? 1 : count - 1)) % count;
+        page::focus(page::query(m_items, "button", next));
     }
     return true;
 }

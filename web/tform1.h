@@ -3,15 +3,12 @@
 #pragma once
 
 #include "menubar.h"
+#include "page.h"
 #include "randomsource.h"
+#include "turn.h"
 
-#include <emscripten/val.h>
-#include <string_view>
-#include <vector>
-
-namespace quiz {
-struct Turn;
-}
+#include <array>
+#include <string>
 
 class TForm1
 {
@@ -31,37 +28,42 @@ public:
     // One tick of the answer-time bar.
     void TimerGameTimer();
 
-    // What the page's events come to.
+    // What the page tells the window: an event on one of its elements, and
+    // its timers going off.
+    void pageEvent(page::Element target, page::Event type);
+    void timer(int number);
+
+private:
     void startAgain();
     void pressPlayerButton();
-    void closeErrorBox();
-    void keyDown(emscripten::val event);
-    void menuClicked(emscripten::val event);
-    void pageClicked(emscripten::val event);
+    void keyDown();
     void focused();
     void pageLoaded();
     void loadSettled();
-
-private:
-    void keepOffline();
     void focusNextWhereNothingHasIt();
     void showTurn(const quiz::Turn &turn);
     void showQuestion(std::u16string_view question);
     void announceTurn();
     void startTimer();
 
-    emscripten::val m_document;
-    emscripten::val Form1;
-    emscripten::val LabelKami;
-    std::vector<emscripten::val> m_slots;
-    emscripten::val ProgressBar;
-    emscripten::val ButtonNX;
-    emscripten::val m_announcer;
-    emscripten::val m_errorBox;
-    emscripten::val m_ended;
+    page::Element Form1;
+    page::Element LabelKami;
+    std::array<page::Element, quiz::slotCount> m_slots;
+    page::Element ProgressBar;
+    page::Element ButtonNX;
+    page::Element Button1;
+    page::Element MainMenu1;
+    page::Element MediaPlayer1;
+    page::Element m_announcer;
+    page::Element m_errorBox;
+    page::Element m_errorOk;
+    page::Element m_ended;
+    page::Element m_again;
     MenuBar m_menuBar;
 
     quiz::RandomSource m_random;
+    // What the last turn showed, told in one as it is drawn.
+    std::u16string m_shown;
     int m_position = 0;
     int m_timer = 0;
     bool m_turnTold = false;

@@ -1,50 +1,49 @@
 #include "toolbar.h"
 
-#include <string>
-
-using emscripten::val;
+#include "page.h"
 
 namespace toolbar {
 namespace {
 
-void move(const val &document, const val &bar, int step)
+void move(page::Element bar, int step)
 {
     // A toolbar that is one stop of the tab order (the strip: its other
     // buttons are out of it) moves that stop to the button the arrows leave
     // the focus on; where each button is a stop (次の歌, 終了), they stay so.
-    const val buttons = bar.call<val>("querySelectorAll", val("button"));
-    const int count = buttons["length"].as<int>();
+    const page::Element active = page::activeElement();
+    const int count = page::count(bar, "button");
     int current = 0;
     bool oneStop = false;
     for (int i = 0; i < count; ++i) {
-        if (buttons[i].strictlyEquals(document["activeElement"]))
+        const page::Element button = page::query(bar, "button", i);
+        if (button == active)
             current = i;
-        oneStop = oneStop || buttons[i]["tabIndex"].as<int>() < 0;
+        oneStop = oneStop || page::tabIndex(button) < 0;
     }
     const int next = (current + step + count) % count;
     if (oneStop)
         for (int i = 0; i < count; ++i)
-            buttons[i].set("tabIndex", val(i == next ? 0 : -1));
-    buttons[next].call<void>("focus");
+            page::setTabIndex(page::query(bar, "button", i), i == next ? 0 : -1);
+    page::focus(page::query(bar, "button", next));
 }
 
 } // namespace
 
-bool keyDown(const val &document, val event)
+bool keyDown()
 {
-    const val bar = document["activeElement"]["parentElement"];
-    if (bar.isNull() || !bar.call<val>("getAttribute", val("role")).strictlyEquals(val("toolbar")))
+    const page::Element bar = page::parent(page::activeElement());
+    if (bar == page::Element::none || page::closest(bar, "[role=toolbar]") != bar)
         return false;
-    const std::string code = event["code"].as<std::string>();
+    const page::Key key = page::eventKey();
     int step = 0;
-    if (code == "ArrowLeft" || code == "ArrowUp")
+    if (key == page::key("ArrowLeft") || key == page::key("ArrowUp"))
         step = -1;
-    else if (code == "ArrowRight" || code == "ArrowDown")
+    else if (key == page::key("ArrowRight") || key == page::key("ArrowDown"))
         step = 1;
     else
         return false;
-    event.call<void>("preventDefault");
-    move(document, bar, step);
+    page::preventDefault();
+    move(bar, step);
     return true;
 }
 

@@ -2,12 +2,10 @@
 // focus among its buttons, round from the last to the first.
 #pragma once
 
-#include <emscripten/val.h>
-
 namespace toolbar {
 
 // Moves the focus along the toolbar that holds the focused element, if the
-// key is an arrow and it stands in one: whether it took the key.
-bool keyDown(const emscripten::val &document, emscripten::val event);
+// key being told is an arrow and it stands in one: whether it took the key.
+bool keyDown();
 
 } // namespace toolbar

@@ -2,6 +2,7 @@
 // table, every turn there can be, the bar and the draws, as the native unit
 // tests check them. Plain C++, since the page links no test framework.
 #include "answerbar.h"
+#include "checks.h"
 #include "chisquare.h"
 #include "randomsource.h"
 #include "turn.h"
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -18,21 +18,9 @@
 
 using namespace quiz;
 
+using checks::check;
+
 namespace {
-
-int passed = 0;
-int failed = 0;
-
-// One named check; a failure says which, and where.
-void check(bool ok, const char *what, const std::string &where = {})
-{
-    if (ok) {
-        ++passed;
-        return;
-    }
-    ++failed;
-    std::printf("FAIL: %s%s%s\n", what, where.empty() ? "" : " at ", where.c_str());
-}
 
 void table()
 {
@@ -149,6 +137,5 @@ int main()
     everyTurn();
     bar();
     draws();
-    std::printf("WebAssembly: %d passed, %d failed\n", passed, failed);
-    return failed == 0 ? 0 : 1;
+    return checks::report("WebAssembly");
 }

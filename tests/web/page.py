@@ -526,6 +526,33 @@ def every_menu_item_answers_the_letter_it_shows():
 
 
 @case
+def escape_closes_a_menu_and_then_leaves_the_bar():
+    # As a desktop's menu bar: Escape closes the open menu and leaves its
+    # title the focus, opened by its key or by a click; Escape again gives
+    # the focus back to 次の歌.
+    def focused():
+        return js("return document.activeElement.id")
+
+    for title, opening in (("N6", "Alt+Y"), ("N1", "a click")):
+        element("ButtonNX").click()
+        if opening == "Alt+Y":
+            driver.switch_to.active_element.send_keys(Keys.ALT, "y")
+        else:
+            element(title).click()
+        wait_until(lambda: element(f"{title}-items").is_displayed(), f"{opening} opened no menu")
+        driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+        wait_until(lambda: not element(f"{title}-items").is_displayed(),
+                   f"Escape did not close the menu {opening} opened")
+        expect(element(title).get_attribute("aria-expanded") == "false",
+               f"the menu {opening} opened is still marked open after Escape")
+        expect(focused() == title, f"Escape in the menu {opening} opened left the focus on "
+               f"{focused()!r}, not its title {title}")
+        driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+        expect(focused() == "ButtonNX", f"Escape on the title {title} left the focus on "
+               f"{focused()!r}, not 次の歌")
+
+
+@case
 def the_toolbars_go_round_at_both_ends():
     def current():
         return js("const a = document.activeElement;"

@@ -1,34 +1,14 @@
 // Tells whether the page shows a turn the quiz could have drawn: reads the
 // question, then "TOP<tab>TEXT" for each slot from top to bottom, from
 // standard input, and exits 0 if some poem, base and slot give exactly that.
-#include "turn.h"
-#include "utf8.h"
+#include "shownturn.h"
 
 #include <iostream>
-#include <string>
-#include <vector>
 
 int main()
 {
     std::vector<std::string> shown;
     for (std::string line; std::getline(std::cin, line);)
         shown.push_back(line);
-    if (shown.size() != 1 + quiz::slotCount)
-        return 1;
-    for (int RandKami = 1; RandKami <= quiz::poemCount; ++RandKami) {
-        const quiz::SimoRange range = quiz::simoRange(2 * RandKami);
-        for (int Simo = range.first; Simo <= range.last; Simo += 2) {
-            for (int Kesi = 1; Kesi <= quiz::slotCount; ++Kesi) {
-                const quiz::Turn turn = quiz::makeTurn(RandKami, Simo, Kesi);
-                bool same = web::utf8(turn.question) == shown[0];
-                for (int k = 0; same && k < quiz::slotCount; ++k)
-                    same = std::to_string(turn.answers[k].top) + '\t'
-                            + web::utf8(turn.answers[k].text)
-                        == shown[1 + k];
-                if (same)
-                    return 0;
-            }
-        }
-    }
-    return 1;
+    return isDrawableTurn(shown) ? 0 : 1;
 }

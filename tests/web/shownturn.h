@@ -1,0 +1,31 @@
+// Whether a page shows a turn the quiz could have drawn: the question,
+// then "TOP<tab>TEXT" for each slot from top to bottom, in UTF-8.
+#pragma once
+
+#include "turn.h"
+#include "utf8.h"
+
+#include <string>
+#include <vector>
+
+inline bool isDrawableTurn(const std::vector<std::string> &shown)
+{
+    if (shown.size() != 1 + quiz::slotCount)
+        return false;
+    for (int RandKami = 1; RandKami <= quiz::poemCount; ++RandKami) {
+        const quiz::SimoRange range = quiz::simoRange(2 * RandKami);
+        for (int Simo = range.first; Simo <= range.last; Simo += 2) {
+            for (int Kesi = 1; Kesi <= quiz::slotCount; ++Kesi) {
+                const quiz::Turn turn = quiz::makeTurn(RandKami, Simo, Kesi);
+                bool same = web::utf8(turn.question) == shown[0];
+                for (int k = 0; same && k < quiz::slotCount; ++k)
+                    same = std::to_string(turn.answers[k].top) + '\t'
+                            + web::utf8(turn.answers[k].text)
+                        == shown[1 + k];
+                if (same)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
