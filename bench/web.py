@@ -298,31 +298,47 @@ def ratio_row(figures, key, floor, target=""):
     return row(f"  page / {floor}", [p / f for p, f in zip(page, below)], "x", target=target)
 
 
+def code_size():
+    """The page's code as built, and as a host sends it compressed."""
+    files = [os.path.join(SITE, name) for name in ("kotonami.js", "kotonami.wasm")]
+    raw = packed = 0
+    for path in files:
+        with open(path, "rb") as f:
+            data = f.read()
+        raw += len(data)
+        packed += len(gzip.compress(data, 6, mtime=0))
+    print("The page's code, JavaScript and WebAssembly together:")
+    print(f"  as built {raw / 1000:8.1f} KB  target: at most 28")
+    print(f"  compressed (gzip) {packed / 1000:8.1f} KB  target: at most 13")
+
+
 def report(figures, title, phone):
     print(title)
     for key, unit, scale in (("bytes on the wire", "KB", 1000), ("bytes of the files", "KB", 1000)):
         for name in VARIANTS:
             print(row(f"first visit, {key}: {name}", figures[f"{name}: {key}"], unit, scale))
-        print(ratio_row(figures, key, "floor", "at most 1.25" if key == "bytes on the wire" else ""))
+        print(ratio_row(figures, key, "floor", "at most 1.12" if key == "bytes on the wire" else ""))
     for when in ("cold", "warm"):
         key = f"question drawn, {when}"
         for name in VARIANTS:
             print(row(f"{key}: {name}", figures[f"{name}: {key}"], "ms"))
         print(ratio_row(figures, key, "floor", "at most 1.10" if when == "cold" else ""))
-        print(ratio_row(figures, key, "floor under a worker", "at most 1.10"))
+        print(ratio_row(figures, key, "floor under a worker",
+                        "at most 1.05" if when == "cold" else "at most 1.02"))
     for kind in MAIN_THREAD.values():
         key = f"main thread, {kind}"
         for name in ("page", "floor"):
-            print(row(f"{key}: {name}", figures[f"{name}: {key}"], "ms"))
+            target = "at most 30" if phone and kind == "script" and name == "page" else ""
+            print(row(f"{key}: {name}", figures[f"{name}: {key}"], "ms", target=target))
         print(ratio_row(figures, key, "floor",
-                        "at most 1.25" if kind == "all tasks" and phone else ""))
+                        "at most 1.15" if kind == "all tasks" and phone else ""))
     for name in ("page", "floor"):
         print(row(f"longest main-thread task: {name}", figures[f"{name}: longest task"], "ms"))
     print(row("longest run of the page's own script", figures["page: longest own script"], "ms",
-              target="under 50 in every run" if phone else ""))
+              target="under 30 in every run" if phone else ""))
     if phone:
-        long_runs = sum(1 for t in figures["page: longest own script"] if t >= 50)
-        print(f"  runs where the page's own script ran 50 ms or more at once: {long_runs} of {RUNS}")
+        long_runs = sum(1 for t in figures["page: longest own script"] if t >= 30)
+        print(f"  runs where the page's own script ran 30 ms or more at once: {long_runs} of {RUNS}")
     for kind in MAIN_THREAD.values():
         print(row(f"one turn, main thread, {kind}: page", figures[f"page: a turn, {kind}"], "ms"))
     print(row("JavaScript heap used: page", figures["page: JavaScript heap"], "KB", 1000))
@@ -334,6 +350,7 @@ phone = measure(True)
 server.shutdown()
 shutil.rmtree(work)
 
+code_size()
 if desktop:
     report(desktop, f"The web page in headless Chromium over loopback, {RUNS} runs of each, in turn:",
            False)
