@@ -9,12 +9,21 @@
     site.py worker SITE TEMPLATE
         writes SITE/sw.js from TEMPLATE with the list of the files the page
         needs offline and a version made from the contents of every file
+    site.py script SOURCE OUT
+        writes the script SOURCE to OUT without its comments and indents,
+        which a browser would fetch on every first visit
+    site.py style SOURCE OUT
+        writes the style sheet SOURCE to OUT with rules after it for the
+        engines that lack what it asks for: container queries and CSS
+        trigonometry
 """
 import hashlib
 import html.parser
 import io
 import json
+import math
 import os
+import re
 import subprocess
 import sys
 
@@ -151,21 +160,162 @@ def site_files(site):
     return sorted(files)
 
 
+# ---- The style sheet for older engines ----
+
+# The window's size with its menu bar, in CSS px, and the smallest scale it
+# is drawn at (below it the answers would be under 16 px, 21 in the
+# window, and a compact arrangement takes over): as the style sheet lays it
+# out, which the tests check. The scales in between come in steps of 3 %.
+WINDOW = (834, 20 + 692)
+SCALES = (16 / 21, 3.2, 1.03)
+
+# What an older engine gives for the container's width and height: the
+# viewport's, less what the body keeps clear of a notch.
+SCREEN = (":root { --screen-width: calc(100vw - env(safe-area-inset-left, 0px) - "
+          "env(safe-area-inset-right, 0px)); --screen-height: calc(100vh - "
+          "env(safe-area-inset-top, 0px) - env(safe-area-inset-bottom, 0px)); }")
+VIEWPORT = {"100cqw": "var(--screen-width)", "100cqh": "var(--screen-height)"}
+NEWER = "(container-type: size) and (width: calc(1px * tan(1deg)))"
+
+
+def statements(css):
+    """A style sheet's (or a block's) statements, as (prelude, body); a
+    body is None for a declaration or a statement ended by a semicolon."""
+    css = re.sub(r"/\*.*?\*/", "", css, flags=re.S)
+    found, start, depth = [], 0, 0
+    for at, c in enumerate(css):
+        if c == "{":
+            if depth == 0:
+                prelude, body_start = css[start:at].strip(), at + 1
+            depth += 1
+        elif c == "}":
+            depth -= 1
+            if depth == 0:
+                found.append((prelude, css[body_start:at]))
+                start = at + 1
+        elif c == ";" and depth == 0:
+            found.append((css[start:at].strip(), None))
+            start = at + 1
+    if css[start:].strip():
+        found.append((css[start:].strip(), None))
+    return found
+
+
+def in_viewport(text):
+    for unit, length in VIEWPORT.items():
+        text = text.replace(unit, length)
+    if re.search(r"\dcq[a-z]", text):
+        sys.exit(f"site.py: no viewport length for the container's in {text.strip()}")
+    return text
+
+
+def media_query(prelude):
+    """A container query on the screen as the media query on the viewport
+    that an older engine knows."""
+    condition = re.sub(r"^@container\s+[a-z-]+\s*", "", prelude)
+    if condition.startswith("((") and condition.endswith("))"):
+        condition = condition[1:-1]
+    queries = []
+    for feature in re.split(r"\)\s+or\s+\(", condition.strip()[1:-1]):
+        m = re.fullmatch(r"(width|height|aspect-ratio)\s*(<|<=|>=)\s*([\d.]+)(px|\s*/\s*\d+)",
+                         feature.strip())
+        if not m:
+            sys.exit(f"site.py: no media query for ({feature}) in {prelude}")
+        name, relation, value, unit = m.groups()
+        bound = "max" if relation.startswith("<") else "min"
+        if name == "aspect-ratio":
+            queries.append(f"({bound}-aspect-ratio: {value}/{unit.split('/')[1].strip()})")
+        else:
+            number = float(value) - (0.01 if relation == "<" else 0)
+            queries.append(f"({bound}-{name}: {number:g}px)")
+    return "@media " + ", ".join(queries)
+
+
+def as_media(body, indent):
+    """The rules of a container query's block as media queries' rules."""
+    out = []
+    for prelude, inner in statements(body):
+        if prelude.startswith("@container"):
+            out.append(f"{indent}{media_query(prelude)} {{\n{as_media(inner, indent + '    ')}"
+                       f"{indent}}}\n")
+        elif inner is not None:
+            declarations = "; ".join(" ".join(d.split()) for d in inner.split(";") if d.strip())
+            out.append(f"{indent}{' '.join(prelude.split())} {{ {in_viewport(declarations)}; }}\n")
+    return "".join(out)
+
+
+def for_older_engines(css):
+    """Rules for an engine without container queries or CSS trigonometry
+    (Chromium before 111, Safari before 16), which it reads in place of
+    those it drops: the window scaled by media queries in steps, as no
+    older engine can divide the viewport's length by the window's, and the
+    compact arrangements picked by the viewport's size."""
+    out = [f"@supports not ({NEWER}) {{\n    {SCREEN}\n"]
+    # What a rule outside the arrangements gives in the container's
+    # lengths, in the viewport's instead: the window's place.
+    for prelude, body in statements(css):
+        if body is None or prelude.startswith("@"):
+            continue
+        for declaration in body.split(";"):
+            if re.search(r"\dcq[a-z]", declaration) and not re.search(r"tan\(|atan2\(", declaration):
+                out.append(f"    {' '.join(prelude.split())} "
+                           f"{{ {in_viewport(' '.join(declaration.split()))}; }}\n")
+    scale, largest, step = SCALES
+    while scale <= largest:
+        shown = math.floor(scale * 10000) / 10000
+        width, height = (math.ceil(size * shown * 100) / 100 for size in WINDOW)
+        out.append(f"    @media (min-width: {width:g}px) and (min-height: {height:g}px) "
+                   f"{{ #Form1 {{ --scale: {shown:g}; }} }}\n")
+        scale *= step
+    for prelude, body in statements(css):
+        if prelude.startswith("@container"):
+            out.append(f"    {media_query(prelude)} {{\n{as_media(body, '        ')}    }}\n")
+    out.append("}\n")
+    return "".join(out)
+
+
+def style(source, out):
+    with open(source, encoding="utf-8") as f:
+        css = f.read()
+    with open(out, "w", encoding="utf-8") as f:
+        f.write(css + "\n/* ---- For older engines, made from the rules above by site.py ---- */\n"
+                + for_older_engines(css))
+
+
+# ---- Scripts ----
+
+
+def bare(text):
+    """A script without its comment lines and its indents."""
+    lines = (line.strip() for line in text.split("\n"))
+    return "\n".join(line for line in lines if line and not line.startswith("//")) + "\n"
+
+
+def script(source, out):
+    with open(source, encoding="utf-8") as f:
+        text = f.read()
+    with open(out, "w", encoding="utf-8") as f:
+        f.write(bare(text))
+
+
 def worker(site, template):
     # What the page needs to run, the page itself kept at its folder's
     # address; not the licences, nor the icons a browser takes only as it
     # installs the site. The page's own icon is kept, and the one Chromium
     # fetches for the manifest on a visit.
+    # The code for browsers that will not run the WebAssembly is kept only
+    # where a page asks for it.
     kept_icons = ("icons/kotonami-32.png", "icons/kotonami-192.png")
+    asked = ["kotonami-js.js"]
     site_paths = [path for path in site_files(site) if path != "sw.js"]
     files = [path for path in site_paths
-             if path != "index.html" and not path.endswith(".txt")
+             if path != "index.html" and not path.endswith(".txt") and path not in asked
              and (not path.startswith("icons/") or path in kept_icons)]
     with open(template, encoding="utf-8") as f:
         text = f.read()
     # Its comments are the template's: a player's browser fetches it on
     # every visit.
-    text = "\n".join(line for line in text.split("\n") if not line.lstrip().startswith("//"))
+    text = bare(text)
     # Any change to the site is a new build, the worker's own code
     # included: each build has a cache of its own.
     digest = hashlib.sha256(text.encode())
@@ -174,7 +324,8 @@ def worker(site, template):
         with open(os.path.join(site, path), "rb") as f:
             digest.update(f.read())
     text = text.replace("@VERSION@", digest.hexdigest()[:16])
-    text = text.replace("@FILES@", json.dumps(["./"] + files, indent=4).replace("\n", "\n"))
+    text = text.replace("@FILES@", json.dumps(["./"] + files, indent=4))
+    text = text.replace("@ASKED@", json.dumps(asked))
     with open(os.path.join(site, "sw.js"), "w", encoding="utf-8") as f:
         f.write(text)
 
@@ -184,5 +335,9 @@ if __name__ == "__main__":
         faces(*sys.argv[2:])
     elif len(sys.argv) == 4 and sys.argv[1] == "worker":
         worker(*sys.argv[2:])
+    elif len(sys.argv) == 4 and sys.argv[1] == "script":
+        script(*sys.argv[2:])
+    elif len(sys.argv) == 4 and sys.argv[1] == "style":
+        style(*sys.argv[2:])
     else:
         sys.exit(__doc__)

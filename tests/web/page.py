@@ -24,7 +24,9 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
+import zipfile
 
 from selenium import webdriver
 from selenium.webdriver.common.actions import interaction
@@ -88,14 +90,88 @@ PLAYERS = ["再生", "一時停止", "停止", "次へ", "前へ", "コマ送り
 # ---- A server of the test's own ----
 
 
+# Newer CSS an older engine does not know, and drops where it meets it:
+# container queries and their units, trigonometric functions. (Registered
+# properties, which it does not know either, are dropped as @property.)
+NEWER_CSS = re.compile(r"\bcontainer(-type|-name)?\s*:|\d(cqw|cqh|cqi|cqb|cqmin|cqmax)\b"
+                       r"|\b(tan|atan2|sin|cos|asin|acos|atan)\(")
+
+
+def older_supports(condition):
+    """How an older engine answers an @supports condition: a feature it
+    supports unless it is newer CSS."""
+    features = re.sub(r"\([a-z-]+\s*:[^()]*(\([^()]*(\([^()]*\))?[^()]*\))*[^()]*\)",
+                      lambda m: " False " if NEWER_CSS.search(m.group(0)) else " True ",
+                      condition)
+    return eval(features.replace("(", " ( ").replace(")", " ) "), {"__builtins__": {}})
+
+
+def as_an_older_engine_reads(css):
+    """The style sheet as an engine without container queries, CSS
+    trigonometry and registered properties reads it: what it does not know
+    dropped, and each @supports block taken or left as it answers."""
+    css = re.sub(r"/\*.*?\*/", "", css, flags=re.S)
+    out, at = [], 0
+    while at < len(css):
+        brace = css.find("{", at)
+        if brace < 0:
+            break
+        prelude = css[at:brace].strip()
+        depth, end = 1, brace + 1
+        while depth:
+            depth += {"{": 1, "}": -1}.get(css[end], 0)
+            end += 1
+        body = css[brace + 1:end - 1]
+        at = end
+        if prelude.startswith(("@property", "@container")):
+            continue
+        if prelude.startswith("@supports"):
+            if older_supports(prelude[len("@supports"):]):
+                out.append(as_an_older_engine_reads(body))
+        elif prelude.startswith("@media"):
+            out.append(f"{prelude} {{{as_an_older_engine_reads(body)}}}")
+        elif prelude.startswith("@"):
+            out.append(f"{prelude} {{{body}}}")
+        else:
+            kept = [d for d in body.split(";") if d.strip() and not NEWER_CSS.search(d)]
+            out.append(f"{prelude} {{{';'.join(kept)}}}")
+    return "\n".join(out)
+
+
 class Site(SiteHandler):
     def do_GET(self):
+        # The site as an older engine or a broken server has it, under
+        # /as/WHAT/: the page under a policy without 'wasm-unsafe-eval',
+        # which an engine before it refuses WebAssembly under; its code,
+        # both builds, missing, or a page in their place (as a host that
+        # answers every address with a page does); its style sheet as an
+        # older engine reads it. None keeps a worker.
+        variant = re.match(r"/as/(wasm-refused|no-code|page-for-code|older-css)(/[^?]*)",
+                           self.path)
+        if variant:
+            kind, path = variant.groups()
+            code = path in ("/kotonami.wasm", "/kotonami-js.js")
+            if path == "/sw.js" or (kind == "no-code" and code):
+                self.send_error(404)
+                return
+            if kind == "page-for-code" and code:
+                self.send_page("<!DOCTYPE html><title>Not here</title>")
+                return
+            if kind == "wasm-refused" and path == "/":
+                with open(os.path.join(SITE, "index.html"), encoding="utf-8") as f:
+                    self.send_page(f.read().replace(" 'wasm-unsafe-eval'", ""))
+                return
+            if kind == "older-css" and path == "/kotonami.css":
+                with open(os.path.join(SITE, "kotonami.css"), encoding="utf-8") as f:
+                    self.send_page(as_an_older_engine_reads(f.read()), "text/css")
+                return
+            self.path = path
         # A frame of a given size around the page (or around PAGE, given
         # as ?page=PAGE), for viewports smaller than a browser's window can
         # be; and the page with its script taken out, for an engine whose
         # driver cannot turn script off. Neither is part of the site.
         if self.path.startswith("/test-frame/"):
-            size, _, query = self.path.split("/")[2].partition("?")
+            size, _, query = self.path.removeprefix("/test-frame/").partition("?")
             width, height = size.split("x")
             page = query.removeprefix("page=") if query.startswith("page=") else ""
             self.send_page(f'<!DOCTYPE html><body style="margin:0"><iframe id="frame" src="/{page}" '
@@ -108,10 +184,10 @@ class Site(SiteHandler):
             return
         super().do_GET()
 
-    def send_page(self, text):
+    def send_page(self, text, kind="text/html"):
         body = text.encode()
         self.send_response(200)
-        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Type", f"{kind}; charset=utf-8")
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         self.wfile.write(body)
@@ -1101,12 +1177,13 @@ def legible_screen(width, height):
     return (width >= 320 and height >= 480) or (width >= 540 and height >= 320)
 
 
-def arranged_problems(width, height):
+def arranged_problems(width, height, fill=1.0):
     """What the arrangement in force fails of its promises at a viewport of
     WIDTH x HEIGHT: a list, or None while the viewport is not that yet. The
     window as it is keeps its boxes exactly, whole in view and as large as
-    the screen allows one way, its verses at 16 px or more; a compact one
-    keeps every character of its verses in its panel and on the screen."""
+    the screen allows one way (or FILL of that), its verses at 16 px or
+    more; a compact one keeps every character of its verses in its panel
+    and on the screen."""
     seen = js(MEASURE_ARRANGED + READ_SCROLLS + READ_LAYOUT + """
         out.scrolls = scrolls;
         out.layout = layout;
@@ -1121,7 +1198,7 @@ def arranged_problems(width, height):
     problems = layout_problems(seen["layout"]) + scroll_problems(seen["scrolls"])
     left, top, right, bottom = seen["form"]
     if (left < -0.5 or top < -0.5 or right > width + 0.5 or bottom > height + 0.5
-            or (abs(right - left - width) >= 1 and abs(bottom - top - height) >= 1)):
+            or (right - left <= fill * width - 1 and bottom - top <= fill * height - 1)):
         problems.append(f"the window is not fitted: {seen['form']}")
     small = {k: round(v, 1) for k, v in seen["sizes"].items() if v < 16 - 0.01}
     if small:
@@ -1230,6 +1307,141 @@ def every_box_stands_where_it_stands_without_script():
             driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": False})
             as_a_desktop()
         driver.get(ORIGIN + "/")
+
+
+# ---- Older browsers, and a page that cannot start ----
+
+ARCHIVE = glob.glob(os.path.join(SITE, "..", "kotonami-*-web.zip"))
+
+
+def fetched(name):
+    return js("return performance.getEntriesByType('resource')"
+              ".some((e) => e.name.endsWith('/' + arguments[0]))", name)
+
+
+def plays(where):
+    """The page just opened draws a legal turn, fills its bar, draws anew
+    on 次の歌, and says nothing of not starting."""
+    wait_until(lambda: js("return document.getElementById('LabelKami').textContent")
+               .startswith("問題　　　"), f"{where}, the page drew no question")
+    expect_legal_turn()
+    at = bar()
+    wait_until(lambda: bar() > at, f"{where}, the bar stood still")
+    press_until_new(lambda: element("ButtonNX").click(), f"{where}, 次の歌 drew nothing new")
+    expect_legal_turn()
+    expect(not element("unstarted").is_displayed(), f"{where}, the page says it did not start")
+
+
+@case
+def plays_from_javascript_where_the_policy_refuses_webassembly():
+    # As Chromium before 97 reads the policy: no 'wasm-unsafe-eval', so
+    # no WebAssembly compiles.
+    try:
+        driver.get(ORIGIN + "/as/wasm-refused/")
+        plays("under a policy without 'wasm-unsafe-eval'")
+        if ENGINE == "chromium":
+            expect(fetched("kotonami-js.js"), "under a policy that refuses WebAssembly, the page "
+                   "did not fetch its JavaScript")
+    finally:
+        driver.get(ORIGIN + "/")
+
+
+@case
+def plays_from_javascript_without_webassembly():
+    # WebKit's driver cannot run a script before the page's own.
+    if ENGINE != "chromium":
+        return
+    added = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                   {"source": "delete globalThis.WebAssembly;"})
+    try:
+        driver.get(ORIGIN + "/?without-webassembly")
+        plays("with WebAssembly taken away")
+        expect(fetched("kotonami-js.js"), "without WebAssembly, the page did not fetch its JavaScript")
+    finally:
+        driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                               {"identifier": added["identifier"]})
+        driver.get(ORIGIN + "/")
+
+
+@case
+def plays_unzipped_and_opened_from_a_file():
+    expect(len(ARCHIVE) == 1, f"no one archive of the site beside it: {ARCHIVE}")
+    folder = tempfile.mkdtemp()
+    try:
+        with zipfile.ZipFile(ARCHIVE[0]) as archive:
+            archive.extractall(folder)
+        driver.get("file://" + glob.glob(os.path.join(folder, "*", "index.html"))[0])
+        plays("opened from a file")
+    finally:
+        driver.get(ORIGIN + "/")
+        shutil.rmtree(folder)
+
+
+@case
+def says_so_where_its_code_cannot_start():
+    # Neither the WebAssembly nor the JavaScript on the server, or a page
+    # where each should be.
+    try:
+        for kind, what in (("no-code", "with its code missing"),
+                           ("page-for-code", "with a page in place of its code")):
+            driver.get(f"{ORIGIN}/as/{kind}/")
+            wait_until(lambda: element("unstarted").is_displayed(),
+                       f"{what}, the page did not say it could not start")
+            said = element("unstarted").text
+            expect(said == "クイズを始められませんでした。ページを開き直してください。",
+                   f"{what}, the page says {said!r}")
+    finally:
+        driver.get(ORIGIN + "/")
+
+
+@case
+def says_so_where_script_is_off():
+    # WebKit's driver cannot turn script off.
+    if ENGINE != "chromium":
+        return
+    driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": True})
+    try:
+        driver.get(ORIGIN + "/")
+        notice = driver.find_element(By.CSS_SELECTOR, "#Panel1 noscript .notice")
+        expect(notice.is_displayed() and notice.text == "このクイズを遊ぶには、JavaScript を有効にしてください。",
+               f"with script off, the window says {notice.text!r}")
+        inside = js("const n = arguments[0].getBoundingClientRect(),"
+                    " p = document.getElementById('Panel1').getBoundingClientRect();"
+                    "return n.left >= p.left && n.right <= p.right && n.top >= p.top"
+                    " && n.bottom <= p.bottom", notice)
+        expect(inside, "with script off, what the window says does not stand whole in the question's panel")
+    finally:
+        driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": False})
+        driver.get(ORIGIN + "/")
+
+
+# Screens of phones, tablets and laptops either way up, where an older
+# engine lays the page out by the rules it knows.
+OLDER_SAMPLE = ((320, 480), (360, 640), (390, 664), (412, 915), (480, 320), (568, 320),
+                (640, 360), (740, 360), (844, 390), (600, 600), (800, 1100), (768, 1024),
+                (1024, 768), (820, 1180), (1180, 820), (1366, 655), (1366, 768), (1920, 1080))
+
+
+@case
+def an_older_engine_lays_out_a_sample_of_screens():
+    # The window is scaled in steps of 3 % there: it fills 97 % of the
+    # screen one way at least.
+    failures = []
+    for width, height in OLDER_SAMPLE:
+        driver.get(f"{ORIGIN}/test-frame/{width}x{height}?page=as/older-css/")
+        frame = element("frame")
+        driver.switch_to.frame(frame)
+        wait_until(lambda: js("return document.getElementById('LabelKami').textContent")
+                   .startswith("問題"), f"the page framed at {width} x {height} drew no question")
+        wait_until(lambda: js("return document.fonts.status") == "loaded", "the faces did not load")
+        show_the_longest_verses()
+        problems = arranged_problems(width, height, fill=0.97)
+        if problems:
+            failures.append(f"{width} x {height}: " + "; ".join(problems))
+        shoot(f"older-{width}x{height}", frame, (width, height))
+        driver.switch_to.default_content()
+    driver.get(ORIGIN + "/")
+    expect(not failures, " | ".join(failures))
 
 
 @case
