@@ -1479,6 +1479,17 @@ def opens_offline_once_loaded():
     expect_legal_turn()
     element("ButtonNX").click()
     expect_legal_turn()
+    # A browser that ran the JavaScript (the case without WebAssembly
+    # above) has it kept too.
+    if ENGINE == "chromium":
+        added = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                       {"source": "delete globalThis.WebAssembly;"})
+        try:
+            driver.get(ORIGIN + "/?offline-without-webassembly")
+            plays("offline, without WebAssembly")
+        finally:
+            driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                   {"identifier": added["identifier"]})
 
 
 @case
