@@ -324,7 +324,7 @@ def worker(site, template):
         with open(os.path.join(site, path), "rb") as f:
             digest.update(f.read())
     text = text.replace("@VERSION@", digest.hexdigest()[:16])
-    text = text.replace("@FILES@", json.dumps(["./"] + files, indent=4))
+    text = text.replace("@FILES@", json.dumps(["./"] + files, separators=(",", ":")))
     text = text.replace("@ASKED@", json.dumps(asked))
     with open(os.path.join(site, "sw.js"), "w", encoding="utf-8") as f:
         f.write(text)
