@@ -270,7 +270,6 @@ def visit(name, phone, figures):
         if name == "page":
             figures["page: JavaScript heap"].append(
                 driver.execute_cdp_cmd("Runtime.getHeapUsage", {})["usedSize"])
-            figures["page: WebAssembly memory"].append(driver.execute_script("return HEAP8.length"))
     finally:
         driver.quit()
 
@@ -342,7 +341,6 @@ def report(figures, title, phone):
     for kind in MAIN_THREAD.values():
         print(row(f"one turn, main thread, {kind}: page", figures[f"page: a turn, {kind}"], "ms"))
     print(row("JavaScript heap used: page", figures["page: JavaScript heap"], "KB", 1000))
-    print(row("WebAssembly memory: page", figures["page: WebAssembly memory"], "KB", 1000))
 
 
 desktop = None if PHONE_ONLY else measure(False)

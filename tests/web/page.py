@@ -17,6 +17,7 @@ TURNCHECK is the command that tells a legal turn (run by node). Pictures
 at an iPad's two viewports and a laptop's, and of a phone held either
 way, light and dark, go to SCREENSHOTS if given.
 """
+import contextlib
 import glob
 import inspect
 import os
@@ -1346,20 +1347,30 @@ def plays_from_javascript_where_the_policy_refuses_webassembly():
         driver.get(ORIGIN + "/")
 
 
-@case
-def plays_from_javascript_without_webassembly():
-    # WebKit's driver cannot run a script before the page's own.
-    if ENGINE != "chromium":
-        return
+@contextlib.contextmanager
+def without_webassembly():
+    """Pages opened meanwhile have no WebAssembly, as in Lockdown Mode (in
+    Chromium: WebKit's driver cannot run a script before the page's own)."""
     added = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
                                    {"source": "delete globalThis.WebAssembly;"})
     try:
-        driver.get(ORIGIN + "/?without-webassembly")
-        plays("with WebAssembly taken away")
-        expect(fetched("kotonami-js.js"), "without WebAssembly, the page did not fetch its JavaScript")
+        yield
     finally:
         driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
                                {"identifier": added["identifier"]})
+
+
+@case
+def plays_from_javascript_without_webassembly():
+    if ENGINE != "chromium":
+        return
+    try:
+        with without_webassembly():
+            driver.get(ORIGIN + "/?without-webassembly")
+            plays("with WebAssembly taken away")
+            expect(fetched("kotonami-js.js"),
+                   "without WebAssembly, the page did not fetch its JavaScript")
+    finally:
         driver.get(ORIGIN + "/")
 
 
@@ -1482,14 +1493,9 @@ def opens_offline_once_loaded():
     # A browser that ran the JavaScript (the case without WebAssembly
     # above) has it kept too.
     if ENGINE == "chromium":
-        added = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                                       {"source": "delete globalThis.WebAssembly;"})
-        try:
+        with without_webassembly():
             driver.get(ORIGIN + "/?offline-without-webassembly")
             plays("offline, without WebAssembly")
-        finally:
-            driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
-                                   {"identifier": added["identifier"]})
 
 
 @case
