@@ -1,5 +1,5 @@
 // Starts the page's code, which the rest of this file defines: the
-// WebAssembly where the browser compiles it; where it will not (an older
+// WebAssembly where the browser runs it; where it will not (an older
 // engine that reads the page's policy as forbidding it, WebAssembly turned
 // off, the page opened from a file), the same C++ compiled to JavaScript,
 // which no other browser fetches. If neither starts, the window says so
