@@ -68,35 +68,33 @@ void kotonami_keep_offline(const char *worker, int length);
 int kotonami_set_timer(int number, int milliseconds, bool repeat);
 void kotonami_clear_timer(int id);
 }
-} // namespace js
 
-inline int size(std::string_view text)
+// A text's length as the functions above take it.
+template<typename Text>
+int length(Text text)
 {
     return static_cast<int>(text.size());
 }
-inline int size(std::u16string_view text)
-{
-    return static_cast<int>(text.size());
-}
+} // namespace js
 
 // Finding elements.
 inline Element byId(std::string_view id)
 {
-    return js::kotonami_by_id(id.data(), size(id));
+    return js::kotonami_by_id(id.data(), js::length(id));
 }
 // The INDEXth element under SCOPE that SELECTOR matches, or none.
 inline Element query(Element scope, std::string_view selector, int index = 0)
 {
-    return js::kotonami_query(scope, selector.data(), size(selector), index);
+    return js::kotonami_query(scope, selector.data(), js::length(selector), index);
 }
 // How many elements under SCOPE SELECTOR matches.
 inline int count(Element scope, std::string_view selector)
 {
-    return js::kotonami_count(scope, selector.data(), size(selector));
+    return js::kotonami_count(scope, selector.data(), js::length(selector));
 }
 inline Element closest(Element element, std::string_view selector)
 {
-    return js::kotonami_closest(element, selector.data(), size(selector));
+    return js::kotonami_closest(element, selector.data(), js::length(selector));
 }
 inline Element parent(Element element)
 {
@@ -115,20 +113,21 @@ inline bool contains(Element outer, Element inner)
 // Changing them.
 inline void setText(Element element, std::u16string_view text)
 {
-    js::kotonami_set_text(element, text.data(), size(text));
+    js::kotonami_set_text(element, text.data(), js::length(text));
 }
 // Appends an element TAG to PARENT, with TEXT in it.
 inline void append(Element parent, std::string_view tag, std::u16string_view text = {})
 {
-    js::kotonami_append(parent, tag.data(), size(tag), text.data(), size(text));
+    js::kotonami_append(parent, tag.data(), js::length(tag), text.data(), js::length(text));
 }
 inline void setStyleProperty(Element element, std::string_view name, int value)
 {
-    js::kotonami_set_style(element, name.data(), size(name), value);
+    js::kotonami_set_style(element, name.data(), js::length(name), value);
 }
 inline void setAttribute(Element element, std::string_view name, std::string_view value)
 {
-    js::kotonami_set_attribute(element, name.data(), size(name), value.data(), size(value));
+    js::kotonami_set_attribute(element, name.data(), js::length(name), value.data(),
+                               js::length(value));
 }
 inline void setValue(Element element, int value)
 {
@@ -170,7 +169,7 @@ inline bool isOpen(Element dialog)
 // Keys: a code's key, and the key an element's data-key names.
 inline Key key(std::string_view code)
 {
-    return js::kotonami_key(code.data(), size(code));
+    return js::kotonami_key(code.data(), js::length(code));
 }
 inline Key keyOf(Element element)
 {
@@ -215,7 +214,7 @@ inline bool loaded()
 }
 inline bool mediaMatches(std::string_view query)
 {
-    return js::kotonami_media_matches(query.data(), size(query));
+    return js::kotonami_media_matches(query.data(), js::length(query));
 }
 inline void closeWindow()
 {
@@ -224,7 +223,7 @@ inline void closeWindow()
 // Has the browser keep the site for offline use through WORKER, where it can.
 inline void keepOffline(std::string_view worker)
 {
-    js::kotonami_keep_offline(worker.data(), size(worker));
+    js::kotonami_keep_offline(worker.data(), js::length(worker));
 }
 
 // Timers: onPageTimer(NUMBER) after MILLISECONDS, and every MILLISECONDS

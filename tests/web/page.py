@@ -19,6 +19,7 @@ way, light and dark, go to SCREENSHOTS if given.
 """
 import contextlib
 import glob
+import importlib.util
 import inspect
 import os
 import re
@@ -91,6 +92,14 @@ PLAYERS = ["再生", "一時停止", "停止", "次へ", "前へ", "コマ送り
 # ---- A server of the test's own ----
 
 
+# The tool that builds the site, whose reading of a style sheet's blocks
+# the test's own older engine shares.
+_spec = importlib.util.spec_from_file_location(
+    "site_tool", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web",
+                              "site.py"))
+site_tool = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(site_tool)
+
 # Newer CSS an older engine does not know, and drops where it meets it:
 # container queries and their units, trigonometric functions. (Registered
 # properties, which it does not know either, are dropped as @property.)
@@ -111,20 +120,9 @@ def as_an_older_engine_reads(css):
     """The style sheet as an engine without container queries, CSS
     trigonometry and registered properties reads it: what it does not know
     dropped, and each @supports block taken or left as it answers."""
-    css = re.sub(r"/\*.*?\*/", "", css, flags=re.S)
-    out, at = [], 0
-    while at < len(css):
-        brace = css.find("{", at)
-        if brace < 0:
-            break
-        prelude = css[at:brace].strip()
-        depth, end = 1, brace + 1
-        while depth:
-            depth += {"{": 1, "}": -1}.get(css[end], 0)
-            end += 1
-        body = css[brace + 1:end - 1]
-        at = end
-        if prelude.startswith(("@property", "@container")):
+    out = []
+    for prelude, body in site_tool.statements(css):
+        if body is None or prelude.startswith(("@property", "@container")):
             continue
         if prelude.startswith("@supports"):
             if older_supports(prelude[len("@supports"):]):
@@ -1243,21 +1241,33 @@ FRAMED_SAMPLE = ((320, 320), (360, 600), (480, 480), (400, 320), (548, 375), (62
                  (640, 560), (1000, 520), (760, 1000))
 
 
-@case
-def a_sample_of_screens_stands_right_in_a_frame():
+def framed_failures(sizes, page="", fill=1.0, shot=None):
+    """What the arrangement fails of its promises (see arranged_problems)
+    with the page, or PAGE, in a frame of each of SIZES and the longest
+    verses in its labels: a list, a line a size. Pictures go to SHOT-WxH
+    where SHOT is given."""
     failures = []
-    for width, height in FRAMED_SAMPLE:
-        driver.get(f"{ORIGIN}/test-frame/{width}x{height}")
-        driver.switch_to.frame(element("frame"))
+    for width, height in sizes:
+        driver.get(f"{ORIGIN}/test-frame/{width}x{height}" + (f"?page={page}" if page else ""))
+        frame = element("frame")
+        driver.switch_to.frame(frame)
         wait_until(lambda: js("return document.getElementById('LabelKami').textContent")
                    .startswith("問題"), f"the page framed at {width} x {height} drew no question")
         wait_until(lambda: js("return document.fonts.status") == "loaded", "the faces did not load")
         show_the_longest_verses()
-        problems = arranged_problems(width, height)
+        problems = arranged_problems(width, height, fill)
         if problems:
             failures.append(f"{width} x {height}: " + "; ".join(problems))
+        if shot:
+            shoot(f"{shot}-{width}x{height}", frame, (width, height))
         driver.switch_to.default_content()
     driver.get(ORIGIN + "/")
+    return failures
+
+
+@case
+def a_sample_of_screens_stands_right_in_a_frame():
+    failures = framed_failures(FRAMED_SAMPLE)
     expect(not failures, " | ".join(failures))
 
 
@@ -1437,21 +1447,7 @@ OLDER_SAMPLE = ((320, 480), (360, 640), (390, 664), (412, 915), (480, 320), (568
 def an_older_engine_lays_out_a_sample_of_screens():
     # The window is scaled in steps of 3 % there: it fills 97 % of the
     # screen one way at least.
-    failures = []
-    for width, height in OLDER_SAMPLE:
-        driver.get(f"{ORIGIN}/test-frame/{width}x{height}?page=as/older-css/")
-        frame = element("frame")
-        driver.switch_to.frame(frame)
-        wait_until(lambda: js("return document.getElementById('LabelKami').textContent")
-                   .startswith("問題"), f"the page framed at {width} x {height} drew no question")
-        wait_until(lambda: js("return document.fonts.status") == "loaded", "the faces did not load")
-        show_the_longest_verses()
-        problems = arranged_problems(width, height, fill=0.97)
-        if problems:
-            failures.append(f"{width} x {height}: " + "; ".join(problems))
-        shoot(f"older-{width}x{height}", frame, (width, height))
-        driver.switch_to.default_content()
-    driver.get(ORIGIN + "/")
+    failures = framed_failures(OLDER_SAMPLE, page="as/older-css/", fill=0.97, shot="older")
     expect(not failures, " | ".join(failures))
 
 
