@@ -129,16 +129,35 @@ void TForm1::ButtonNXClick()
 
 void TForm1::showTurn(const quiz::Turn &turn)
 {
-    showQuestion(turn.question);
-    m_shown = turn.question;
+    // The page starts with nothing in its panels; after that, what a turn
+    // leaves as it was (a slot's place or verse, the question when a poem
+    // comes again) is not written again.
+    const bool first = m_question.empty();
+    if (turn.question != m_question) {
+        showQuestion(turn.question);
+        m_question = turn.question;
+    }
     for (int k = 0; k < quiz::slotCount; ++k) {
         const quiz::Slot &slot = turn.answers[k];
         // The arrangement in use maps the top to its own spacing.
-        page::setStyleProperty(m_slots[k], "--slot-top", slot.top);
-        page::setText(m_slots[k], slot.text);
-        (m_shown += u'\n') += slot.text;
+        if (first || slot.top != m_answers[k].top)
+            page::setStyleProperty(m_slots[k], "--slot-top", slot.top);
+        if (first || slot.text != m_answers[k].text)
+            page::setText(m_slots[k], slot.text);
     }
-    m_position = turn.bar;
+    m_answers = turn.answers;
+    showBar(turn.bar);
+}
+
+void TForm1::showBar(int position)
+{
+    // The bar keeps its position here, as the desktop's bar does, and is
+    // written only when it moves: writing a progress element its own value
+    // still costs the page a style pass, ten times a second for as long as
+    // the page stays open.
+    if (position == m_position)
+        return;
+    m_position = position;
     page::setValue(ProgressBar, m_position);
 }
 
@@ -149,7 +168,8 @@ void TForm1::showQuestion(std::u16string_view question)
     // place to break between phrases: the label's text is the question as
     // it stands.
     constexpr char16_t ideographicSpace = u'\u3000';
-    page::setText(LabelKami, {});
+    if (!m_question.empty())
+        page::setText(LabelKami, {});
     std::size_t at = 0;
     while (at < question.size()) {
         std::size_t end = question.find(ideographicSpace, at);
@@ -168,7 +188,10 @@ void TForm1::announceTurn()
 {
     // The question, then the answers in slot order, a line each; a polite
     // live region has screen readers say it once they are done speaking.
-    page::setText(m_announcer, m_shown);
+    std::u16string told = m_question;
+    for (const quiz::Slot &slot : m_answers)
+        (told += u'\n') += slot.text;
+    page::setText(m_announcer, told);
     m_turnTold = true;
 }
 
@@ -198,10 +221,7 @@ void TForm1::focused()
 
 void TForm1::TimerGameTimer()
 {
-    // The bar's position lives here as on the desktop, where the bar keeps
-    // it; the element shows it.
-    m_position = quiz::answerbar::ticked(m_position);
-    page::setValue(ProgressBar, m_position);
+    showBar(quiz::answerbar::ticked(m_position));
 }
 
 void TForm1::startTimer()

@@ -43,6 +43,7 @@ private:
     void focusNextWhereNothingHasIt();
     void showTurn(const quiz::Turn &turn);
     void showQuestion(std::u16string_view question);
+    void showBar(int position);
     void announceTurn();
     void startTimer();
 
@@ -62,9 +63,11 @@ private:
     MenuBar m_menuBar;
 
     quiz::RandomSource m_random;
-    // What the last turn showed, told in one as it is drawn.
-    std::u16string m_shown;
-    int m_position = 0;
+    // What the page shows: the last turn's question and slots, and the
+    // bar's position, which starts empty as the page's bar does.
+    std::u16string m_question;
+    std::array<quiz::Slot, quiz::slotCount> m_answers{};
+    int m_position = quiz::answerbar::minimum;
     int m_timer = 0;
     bool m_turnTold = false;
     bool m_loaded = false;

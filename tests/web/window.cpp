@@ -49,6 +49,18 @@ Node &node(Element element)
     return nodes.at(static_cast<std::size_t>(element));
 }
 
+// Every write to the page, and those that wrote what was already there,
+// which an idle page must never make.
+int writes = 0;
+std::vector<std::string> rewrites;
+
+void written(Element element, bool same, const std::string &what)
+{
+    ++writes;
+    if (same)
+        rewrites.push_back(node(element).id + ": " + what);
+}
+
 Element named(const std::string &id)
 {
     for (std::size_t i = 3; i < nodes.size(); ++i)
@@ -175,26 +187,35 @@ bool kotonami_contains(Element outer, Element inner)
 }
 void kotonami_set_text(Element element, const char16_t *text, int length)
 {
-    node(element).text.assign(text, static_cast<std::size_t>(length));
+    const std::u16string_view set(text, static_cast<std::size_t>(length));
+    written(element, node(element).text == set && node(element).children.empty(), "its text");
+    node(element).text.assign(set);
     node(element).children.clear();
 }
 void kotonami_append(Element parent, const char *tag, int tagLength, const char16_t *text,
                      int length)
 {
+    written(parent, false, "a child");
     node(parent).children.emplace_back(ascii(tag, tagLength),
                                        std::u16string(text, static_cast<std::size_t>(length)));
 }
 void kotonami_set_style(Element element, const char *name, int nameLength, int value)
 {
+    const auto style = node(element).style.find(ascii(name, nameLength));
+    written(element, style != node(element).style.end() && style->second == value,
+            ascii(name, nameLength) + " " + std::to_string(value));
     node(element).style[ascii(name, nameLength)] = value;
 }
 void kotonami_set_attribute(Element, const char *, int, const char *, int) { }
 void kotonami_set_value(Element element, int value)
 {
+    written(element, node(element).value == value, "its value " + std::to_string(value));
     node(element).value = value;
 }
 void kotonami_set_hidden(Element element, bool hidden)
 {
+    // The model starts every element shown, so it cannot tell a rewrite.
+    written(element, false, {});
     node(element).hidden = hidden;
 }
 bool kotonami_hidden(Element element)
@@ -319,10 +340,18 @@ int main()
             runTimer(timer.number);
     told("the start");
 
+    int writesBefore = writes;
     fillTheBar(98);
     check(bar() == 99, "98 ticks take the bar from 1 to 99", std::to_string(bar()));
+    check(writes - writesBefore == 98, "each tick of a filling bar writes the bar once",
+          std::to_string(writes - writesBefore) + " writes");
     fillTheBar(5);
     check(bar() == 100, "the bar stops full", std::to_string(bar()));
+    // A page left open with its bar full writes nothing at all.
+    writesBefore = writes;
+    fillTheBar(600);
+    check(writes == writesBefore, "a full bar's ticks write nothing to the page",
+          std::to_string(writes - writesBefore) + " writes in a minute");
 
     const std::vector<std::string> before = shownTurn();
     for (int i = 0; i < 20 && shownTurn() == before; ++i)
@@ -350,5 +379,12 @@ int main()
           "a button of the strip opens the error box, with the focus on OK");
     fire(named("errorbox-ok"), Event::click);
     check(!node(named("errorbox")).open, "OK closes the error box");
+
+    // Nothing in all of this wrote what the page already had: a poem drawn
+    // again, a slot that keeps its place or verse, a bar that stays.
+    std::string which;
+    for (const std::string &rewrite : rewrites)
+        which += (which.empty() ? "" : "; ") + rewrite;
+    check(rewrites.empty(), "nothing is written that the page already shows", which);
     return checks::report("the page's window");
 }
