@@ -96,7 +96,7 @@ with open(os.path.join(site, "floor-register.js"), "w", encoding="utf-8") as f:
 with open(os.path.join(SITE, "sw.js"), encoding="utf-8") as f:
     worker = f.read()
 floor_files = ["floor-sw.html", "floor-register.js", "kotonami.css", "fonts/gyosho.woff2",
-               "fonts/mincho.woff2", "fonts/gothic.woff2", "icons/kotonami-32.png"]
+               "fonts/mincho.woff2", "fonts/gothic.woff2", "images/kotonami-32.png"]
 worker, count = re.subn(r"const FILES = \[.*?\];", "const FILES = " + json.dumps(floor_files) + ";",
                         worker, flags=re.S)
 if count != 1:

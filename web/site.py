@@ -7,8 +7,13 @@
         poem table's texts (BRUSH_TEXTS, a text a line), the mincho to the
         title's, the gothic to every other text the page PAGE draws
     site.py worker SITE TEMPLATE
-        writes SITE/sw.js from TEMPLATE with the list of the files the page
-        needs offline and a version made from the contents of every file
+        writes SITE/sw.js from TEMPLATE with the lists of the files the page
+        keeps offline and a version made from the contents of every file
+        of the players' site
+    site.py check SITE TEMPLATE
+        writes SITE/check.js, the server check's script, from TEMPLATE with
+        every file of the site, the type each is served as, and what the
+        worker keeps
     site.py script SOURCE OUT
         writes the script SOURCE to OUT without its comments and indents,
         which a browser would fetch on every first visit
@@ -298,19 +303,41 @@ def script(source, out):
         f.write(bare(text))
 
 
+# What the site's files are, by their endings, as a server must say.
+TYPES = {".html": "text/html", ".css": "text/css", ".js": "text/javascript",
+         ".wasm": "application/wasm", ".woff2": "font/woff2", ".png": "image/png",
+         ".webmanifest": "application/manifest+json", ".txt": "text/plain"}
+
+# The server check for teachers, and IIS's settings: not the players'
+# site, so neither kept offline nor counted in its build; nor the worker,
+# which counts itself.
+NOT_PLAYED = ("check.html", "check.js", "web.config", "sw.js")
+
+
+def offline_lists(site):
+    """What the worker keeps: (files every browser needs, the code as the
+    WebAssembly or else the JavaScript, what it keeps where the server
+    serves it, what it keeps when a page asks)."""
+    # The page itself is kept at its folder's address; not the licences and
+    # readmes, nor the icons a browser takes only as it installs the site.
+    # The page's own icon is kept, and the one Chromium fetches for the
+    # manifest on a visit.
+    kept_icons = ("images/kotonami-32.png", "images/kotonami-192.png")
+    code = ["kotonami.wasm", "kotonami-js.js"]
+    where_served = ["manifest.webmanifest"]
+    needed = [path for path in site_files(site)
+              if path not in NOT_PLAYED and path != "index.html" and not path.endswith(".txt")
+              and path not in code and path not in where_served
+              and (not path.startswith("images/") or path in kept_icons)]
+    return ["./"] + needed, code, where_served, code[1:]
+
+
+def compact(value):
+    return json.dumps(value, separators=(",", ":"), ensure_ascii=False)
+
+
 def worker(site, template):
-    # What the page needs to run, the page itself kept at its folder's
-    # address; not the licences, nor the icons a browser takes only as it
-    # installs the site. The page's own icon is kept, and the one Chromium
-    # fetches for the manifest on a visit.
-    # The code for browsers that will not run the WebAssembly is kept only
-    # where a page asks for it.
-    kept_icons = ("icons/kotonami-32.png", "icons/kotonami-192.png")
-    asked = ["kotonami-js.js"]
-    site_paths = [path for path in site_files(site) if path != "sw.js"]
-    files = [path for path in site_paths
-             if path != "index.html" and not path.endswith(".txt") and path not in asked
-             and (not path.startswith("icons/") or path in kept_icons)]
+    needed, code, where_served, asked = offline_lists(site)
     with open(template, encoding="utf-8") as f:
         text = f.read()
     # Its comments are the template's: a player's browser fetches it on
@@ -319,14 +346,33 @@ def worker(site, template):
     # Any change to the site is a new build, the worker's own code
     # included: each build has a cache of its own.
     digest = hashlib.sha256(text.encode())
-    for path in site_paths:
+    for path in site_files(site):
+        if path in NOT_PLAYED:
+            continue
         digest.update(path.encode() + b"\0")
         with open(os.path.join(site, path), "rb") as f:
             digest.update(f.read())
     text = text.replace("@VERSION@", digest.hexdigest()[:16])
-    text = text.replace("@FILES@", json.dumps(["./"] + files, separators=(",", ":")))
-    text = text.replace("@ASKED@", json.dumps(asked))
+    text = text.replace("@FILES@", compact(needed))
+    text = text.replace("@CODE@", compact(code))
+    text = text.replace("@WHERE_SERVED@", compact(where_served))
+    text = text.replace("@ASKED@", compact(asked))
     with open(os.path.join(site, "sw.js"), "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def check(site, template):
+    """Writes SITE/check.js from TEMPLATE with every file of the site and
+    the type a server must give it, and what the worker keeps."""
+    needed, code, _, _ = offline_lists(site)
+    files = {path: TYPES[os.path.splitext(path)[1]] for path in site_files(site)
+             if path not in NOT_PLAYED or path == "sw.js"}
+    with open(template, encoding="utf-8") as f:
+        text = bare(f.read())
+    text = text.replace("@FILES@", compact(files))
+    text = text.replace("@KEPT@", compact(needed))
+    text = text.replace("@CODE@", compact(code))
+    with open(os.path.join(site, "check.js"), "w", encoding="utf-8") as f:
         f.write(text)
 
 
@@ -335,6 +381,8 @@ if __name__ == "__main__":
         faces(*sys.argv[2:])
     elif len(sys.argv) == 4 and sys.argv[1] == "worker":
         worker(*sys.argv[2:])
+    elif len(sys.argv) == 4 and sys.argv[1] == "check":
+        check(*sys.argv[2:])
     elif len(sys.argv) == 4 and sys.argv[1] == "script":
         script(*sys.argv[2:])
     elif len(sys.argv) == 4 and sys.argv[1] == "style":

@@ -17,6 +17,7 @@ TURNCHECK is the command that tells a legal turn (run by node). Pictures
 at an iPad's two viewports and a laptop's, and of a phone held either
 way, light and dark, go to SCREENSHOTS if given.
 """
+import atexit
 import contextlib
 import glob
 import importlib.util
@@ -183,6 +184,13 @@ class Site(SiteHandler):
             return
         super().do_GET()
 
+    def end_headers(self):
+        # No browser keeps a file in its own cache, so that offline only the
+        # worker's copy can serve the page (WebKit's driver cannot clear
+        # that cache, as Chromium's can).
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
     def send_page(self, text, kind="text/html"):
         body = text.encode()
         self.send_response(200)
@@ -224,6 +232,9 @@ def webkit():
 
 
 driver = chromium() if ENGINE == "chromium" else webkit()
+# However the test ends (a page that draws no question fails it before its
+# first case), the browser and its driver end with it.
+atexit.register(driver.quit)
 driver.set_script_timeout(30)
 
 # ---- Helpers ----
@@ -1478,6 +1489,8 @@ def opens_offline_once_loaded():
         wait_until(all_kept, "the site was kept", seconds=20)
     except AssertionError:
         raise AssertionError(f"the site was not kept for offline use within 20 s: missing {left}")
+    if ENGINE == "chromium":
+        driver.execute_cdp_cmd("Network.clearBrowserCache", {})
     server.shutdown()
     server.server_close()
     driver.refresh()
@@ -1513,5 +1526,4 @@ def panels_keep_their_colours_in_dark_mode():
         driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
 
 
-driver.quit()
 sys.exit(case.report())

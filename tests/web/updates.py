@@ -12,6 +12,7 @@ rebuild makes them: a file changed, then the project's own site tool
 writing the worker again; C then loses one of its files on the server.
 D is B with only its worker changed, a new build too, and a file lost.
 """
+import atexit
 import functools
 import os
 import shutil
@@ -85,6 +86,8 @@ server, ORIGIN = serve(work, Host)
 # ---- The browser ----
 
 driver = checking.chromium(checking.chromium_options())
+# However the test ends, the browser and its driver end with it.
+atexit.register(driver.quit)
 driver.set_script_timeout(30)
 
 
@@ -252,9 +255,6 @@ def two_copies_on_one_server_keep_their_own_offline_copies():
         expect(shown_build() == want, f"offline at {path} the page is build {shown_build()}, not {want}")
 
 
-try:
-    driver.quit()
-finally:
-    server.shutdown()
-    shutil.rmtree(work, ignore_errors=True)
+server.shutdown()
+shutil.rmtree(work, ignore_errors=True)
 sys.exit(case.report())
