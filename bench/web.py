@@ -25,6 +25,10 @@ medians with the page's ratio to the floor run by run:
   (Performance.getMetrics), by kind: all tasks, script, layout, style;
 - the main thread's time for one turn once the page is idle (twenty
   presses of 次の歌, each drawn before the next), by the same counters;
+- the main thread's time each second with the page left alone, while its
+  bar fills and once the bar is full, beside the static page with an
+  empty 100 ms timer and with a few lines of script that fill the same
+  progress element (fewer runs, as each waits ten seconds for a bar);
 - the longest main-thread task, from a longtask observer set up before the
   page's first script, and the longest that the page's own script ran at
   once, from the long animation frames' script entries (the rest of a long
@@ -104,8 +108,27 @@ if count != 1:
 with open(os.path.join(site, "floor-sw.js"), "w", encoding="utf-8") as f:
     f.write(worker)
 
+# Two floors for a page at rest: the static page with a timer that does
+# nothing every 100 ms, and with one that fills the same progress element
+# from a few lines of script, writing it only while it fills.
+IDLE_FLOORS = {
+    "empty timer": "setInterval(() => {}, 100);\n",
+    "plain bar": ('const bar = document.getElementById("ProgressBar");\n'
+                  "setInterval(() => { if (bar.value < 100) bar.value += 1; }, 100);\n"),
+}
+for name, code in IDLE_FLOORS.items():
+    stem = "floor-" + name.replace(" ", "-")
+    with open(os.path.join(site, stem + ".html"), "w", encoding="utf-8") as f:
+        f.write(floor.replace("</head>", f'<script src="{stem}.js" defer></script>\n</head>'))
+    with open(os.path.join(site, stem + ".js"), "w", encoding="utf-8") as f:
+        f.write(code)
+
 # The page at its folder's address, as a player is sent to it.
 VARIANTS = {"page": "", "floor": "floor.html", "floor under a worker": "floor-sw.html"}
+IDLE_VARIANTS = {"page": "", "plain bar": "floor-plain-bar.html",
+                 "empty timer": "floor-empty-timer.html"}
+# Fewer runs at rest than for the rest, as each waits for a bar to fill.
+IDLE_RUNS = min(RUNS, 5)
 
 # ---- A static host ----
 
@@ -236,6 +259,47 @@ def turn_costs(driver, turns=20):
     return {kind: (after[key] - before[key]) * 1000 / turns for key, kind in MAIN_THREAD.items()}
 
 
+def main_thread_per_second(driver, seconds=4.0):
+    """The main thread's busy time, in milliseconds per second, over
+    SECONDS of the page left alone."""
+    def busy():
+        return next(m["value"] for m in driver.execute_cdp_cmd("Performance.getMetrics", {})
+                    ["metrics"] if m["name"] == "TaskDuration")
+    started, before = time.monotonic(), busy()
+    time.sleep(seconds)
+    return (busy() - before) * 1000 / (time.monotonic() - started)
+
+
+def at_rest(name, phone, figures):
+    """The main thread per second while the bar fills from empty, and once
+    it is full: the page's bar started anew by 次の歌, the plain bar's set
+    back to empty."""
+    driver = browser(phone)
+    try:
+        driver.get(f"{origin}/{IDLE_VARIANTS[name]}")
+        question_drawn(driver)
+        idle(driver)
+        if name == "page":
+            kept_offline(driver)
+            driver.execute_script("document.getElementById('ButtonNX').click()")
+        elif name == "plain bar":
+            driver.execute_script("document.getElementById('ProgressBar').value = 0")
+        restarted = time.monotonic()
+        time.sleep(0.3)
+        if name != "empty timer":
+            figures[f"{name}: while the bar fills"].append(main_thread_per_second(driver))
+        # Ten seconds fill the bar; a moment more, and it stands full.
+        time.sleep(max(0.0, restarted + 10.5 - time.monotonic()))
+        if name != "empty timer":
+            value = driver.execute_script("return document.getElementById('ProgressBar').value")
+            if value != 100:
+                raise SystemExit(f"web.py: {name}: the bar stands at {value}, not full, "
+                                 "after ten seconds")
+        figures[f"{name}: at rest"].append(main_thread_per_second(driver))
+    finally:
+        driver.quit()
+
+
 def kept_offline(driver):
     driver.execute_async_script("""
         const done = arguments[arguments.length - 1];
@@ -280,6 +344,11 @@ def measure(phone):
         for name in VARIANTS:
             visit(name, phone, figures)
         print(f"{'phone' if phone else 'desktop'}: run {run + 1} of {RUNS} done", file=sys.stderr)
+    for run in range(IDLE_RUNS):
+        for name in IDLE_VARIANTS:
+            at_rest(name, phone, figures)
+        print(f"{'phone' if phone else 'desktop'}: at rest, run {run + 1} of {IDLE_RUNS} done",
+              file=sys.stderr)
     return figures
 
 
@@ -291,9 +360,9 @@ def row(label, values, unit, scale=1.0, target=""):
     return text + (f"  target: {target}" if target else "")
 
 
-def ratio_row(figures, key, floor, target=""):
+def ratio_row(figures, key, floor, target="", floor_key=None):
     page = figures[f"page: {key}"]
-    below = figures[f"{floor}: {key}"]
+    below = figures[f"{floor}: {floor_key or key}"]
     return row(f"  page / {floor}", [p / f for p, f in zip(page, below)], "x", target=target)
 
 
@@ -341,6 +410,13 @@ def report(figures, title, phone):
     for kind in MAIN_THREAD.values():
         print(row(f"one turn, main thread, {kind}: page", figures[f"page: a turn, {kind}"], "ms"))
     print(row("JavaScript heap used: page", figures["page: JavaScript heap"], "KB", 1000))
+    print(f"  the main thread left alone, {IDLE_RUNS} runs, in ms a second:")
+    for name in ("page", "plain bar"):
+        print(row(f"while the bar fills: {name}", figures[f"{name}: while the bar fills"], "ms/s"))
+    print(ratio_row(figures, "while the bar fills", "plain bar", "at most 1.1"))
+    for name in IDLE_VARIANTS:
+        print(row(f"the bar full, at rest: {name}", figures[f"{name}: at rest"], "ms/s"))
+    print(ratio_row(figures, "at rest", "empty timer", "at most 1.2"))
 
 
 desktop = None if PHONE_ONLY else measure(False)
