@@ -6,6 +6,8 @@ SANITIZE_BUILD ?= build-sanitize
 RELEASE_BUILD ?= build-release
 WINDOWS_BUILD ?= build-windows
 WEB_BUILD ?= build-web
+# Where make release gathers the downloads.
+RELEASE_DIR ?= release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
@@ -17,7 +19,7 @@ RELEASE ?= trixie
 configure = test -f $(1)/CMakeCache.txt || cmake -S . -B $(1) $(2)
 
 .PHONY: all run test test-sanitize test-reproducible test-clean-install test-release bench bench-web deps \
-	build install package screenshot windows test-windows web test-web clean
+	build install package dist release screenshot windows test-windows web test-web clean
 
 all: build
 
@@ -59,6 +61,19 @@ install: build
 package: build
 	cd $(BUILD) && cpack -G DEB
 	@ls $(BUILD)/kotonami_*.deb
+
+# The source archive of the commit checked out, kotonami-VERSION.tar.gz in
+# $(BUILD): its tracked files under one folder, the same bytes from the
+# same commit.
+dist: build
+	scripts/dist $(BUILD)
+
+# Every download this machine has built, gathered in $(RELEASE_DIR) with
+# SHA256SUMS over them: the .deb, the web archive and the source archive,
+# which it builds; the Windows downloads and the source of their Qt where
+# make windows has made them (it never starts that build).
+release: package web dist
+	scripts/release $(RELEASE_DIR) $(BUILD) $(WEB_BUILD) $(WINDOWS_BUILD)
 
 # The .deb of the last commit, built twice from two clones, is the same to
 # the byte.
@@ -119,4 +134,5 @@ screenshot: build
 	scripts/screenshot --dark $(BUILD)/window/kotonami docs/screenshot-dark.png
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(RELEASE_BUILD) build-$(RELEASE) $(WINDOWS_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(RELEASE_BUILD) build-$(RELEASE) $(WINDOWS_BUILD) $(WEB_BUILD) \
+		$(RELEASE_DIR)
