@@ -3,6 +3,8 @@
 #include "answerbar.h"
 #include "toolbar.h"
 
+#include <utility>
+
 namespace {
 
 // The one window of the page, which the page's events are told to.
@@ -127,26 +129,25 @@ void TForm1::ButtonNXClick()
         announceTurn();
 }
 
-void TForm1::showTurn(const quiz::Turn &turn)
+void TForm1::showTurn(quiz::Turn turn)
 {
     // The page starts with nothing in its panels; after that, what a turn
     // leaves as it was (a slot's place or verse, the question when a poem
     // comes again) is not written again.
-    const bool first = m_question.empty();
-    if (turn.question != m_question) {
-        showQuestion(turn.question);
-        m_question = turn.question;
-    }
+    const bool first = m_turn.question.empty();
+    if (turn.question != m_turn.question)
+        showQuestion(turn.question, first);
     for (int k = 0; k < quiz::slotCount; ++k) {
         const quiz::Slot &slot = turn.answers[k];
+        const quiz::Slot &shown = m_turn.answers[k];
         // The arrangement in use maps the top to its own spacing.
-        if (first || slot.top != m_answers[k].top)
+        if (first || slot.top != shown.top)
             page::setStyleProperty(m_slots[k], "--slot-top", slot.top);
-        if (first || slot.text != m_answers[k].text)
+        if (first || slot.text != shown.text)
             page::setText(m_slots[k], slot.text);
     }
-    m_answers = turn.answers;
     showBar(turn.bar);
+    m_turn = std::move(turn);
 }
 
 void TForm1::showBar(int position)
@@ -161,14 +162,14 @@ void TForm1::showBar(int position)
     page::setValue(ProgressBar, m_position);
 }
 
-void TForm1::showQuestion(std::u16string_view question)
+void TForm1::showQuestion(std::u16string_view question, bool first)
 {
     // Each phrase with the ideographic spaces after it in an element of its
     // own, which the compact arrangements keep whole on a line, with a
     // place to break between phrases: the label's text is the question as
     // it stands.
     constexpr char16_t ideographicSpace = u'\u3000';
-    if (!m_question.empty())
+    if (!first)
         page::setText(LabelKami, {});
     std::size_t at = 0;
     while (at < question.size()) {
@@ -188,8 +189,8 @@ void TForm1::announceTurn()
 {
     // The question, then the answers in slot order, a line each; a polite
     // live region has screen readers say it once they are done speaking.
-    std::u16string told = m_question;
-    for (const quiz::Slot &slot : m_answers)
+    std::u16string told = m_turn.question;
+    for (const quiz::Slot &slot : m_turn.answers)
         (told += u'\n') += slot.text;
     page::setText(m_announcer, told);
     m_turnTold = true;

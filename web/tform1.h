@@ -41,8 +41,8 @@ private:
     void pageLoaded();
     void loadSettled();
     void focusNextWhereNothingHasIt();
-    void showTurn(const quiz::Turn &turn);
-    void showQuestion(std::u16string_view question);
+    void showTurn(quiz::Turn turn);
+    void showQuestion(std::u16string_view question, bool first);
     void showBar(int position);
     void announceTurn();
     void startTimer();
@@ -63,10 +63,9 @@ private:
     MenuBar m_menuBar;
 
     quiz::RandomSource m_random;
-    // What the page shows: the last turn's question and slots, and the
-    // bar's position, which starts empty as the page's bar does.
-    std::u16string m_question;
-    std::array<quiz::Slot, quiz::slotCount> m_answers{};
+    // What the page shows: the last turn (none at first), and the bar's
+    // position, which starts empty as the page's bar does.
+    quiz::Turn m_turn;
     int m_position = quiz::answerbar::minimum;
     int m_timer = 0;
     bool m_turnTold = false;
