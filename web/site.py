@@ -311,7 +311,7 @@ TYPES = {".html": "text/html", ".css": "text/css", ".js": "text/javascript",
 # The server check for teachers, and IIS's settings: not the players'
 # site, so neither kept offline nor counted in its build; nor the worker,
 # which counts itself.
-NOT_PLAYED = ("check.html", "check.js", "web.config", "sw.js")
+NOT_PLAYED = ("check.html", "check.js", "check.css", "web.config", "sw.js")
 
 
 def offline_lists(site):

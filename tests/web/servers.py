@@ -323,7 +323,7 @@ def server_check(driver, address):
     wait_until(lambda: driver.execute_script(
         "return document.getElementById('status').className"), "check.html came to no end",
         seconds=60)
-    return driver.execute_script("""return [...document.querySelectorAll('#results li')]
+    return driver.execute_script("""return [...document.querySelectorAll('.results li')]
         .map((item) => [item.className, item.textContent])""")
 
 
