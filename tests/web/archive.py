@@ -1,5 +1,8 @@
 #!/usr/bin/python3
-"""The web site's archive is the same from the same commit: every entry
+"""The web site's archive carries a teacher's readme, Japanese first and
+then English, as Windows' Notepad and a Chromebook read it (UTF-8 with a
+byte-order mark, lines ended CR LF), and the licence of every part in it:
+the program's and each face's. It is the same from the same commit: every entry
 dated by the commit (as a zip dates, in whole seconds of two), every name
 under the one folder and in a fixed order, each file's mode the same; and
 the packer packing the same site again, from a copy whose files are
@@ -45,6 +48,28 @@ expect(not dated, f"entries not dated by the commit ({commit}): {list(dated.item
 modes = {entry.external_attr >> 16 for entry in entries}
 expect(modes == {0o644}, f"the entries' modes are {sorted(oct(m) for m in modes)}, not 0o644")
 
+
+
+def text_of(name):
+    with zipfile.ZipFile(ARCHIVE) as archive:
+        return archive.read(f"{folder}/{name}") if f"{folder}/{name}" in names else b""
+
+
+readme = text_of("README.txt")
+expect(readme.startswith(b"\xef\xbb\xbf"), "README.txt has no byte-order mark")
+expect(b"\n" not in readme.replace(b"\r\n", b""), "README.txt has lines not ended CR LF")
+readme = readme.decode("utf-8-sig")
+japanese, english = readme.find("生徒に配るには"), readme.find("To give it to a class")
+expect(0 < japanese < english, "README.txt does not say how to give the quiz to a class in "
+       "Japanese and then in English")
+expect("check.html" in readme[:english] and "web.config" in readme[:english],
+       "README.txt's Japanese does not name check.html and web.config")
+expect(b"MIT License" in text_of("LICENSE.txt"), "the archive has no LICENSE.txt with the "
+       "program's MIT licence")
+faces = [name for name in site if name.startswith("fonts/") and name.endswith(".woff2")]
+unlicensed = [face for face in faces if not text_of(face.replace(".woff2", ".LICENSE.txt"))]
+expect(len(faces) == 3 and not unlicensed, f"faces {faces}, {unlicensed} with no licence beside")
+
 # The same site again, copied file by file in another order, each dated
 # and permitted at random, packed by the site tool.
 work = tempfile.mkdtemp()
@@ -66,5 +91,5 @@ try:
 finally:
     shutil.rmtree(work)
 
-print(f"archive: {4 - len(failed)} passed, {len(failed)} failed")
+print(f"archive: {10 - len(failed)} passed, {len(failed)} failed")
 sys.exit(1 if failed else 0)
