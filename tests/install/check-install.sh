@@ -18,6 +18,7 @@ usr/share/doc/kotonami/changelog.gz
 usr/share/doc/kotonami/copyright
 usr/share/icons/hicolor/48x48/apps/$app.png
 usr/share/icons/hicolor/scalable/apps/$app.svg
+usr/share/man/ja/man1/kotonami.1.gz
 usr/share/man/man1/kotonami.1.gz
 usr/share/metainfo/$app.metainfo.xml"
 installed=$(cd "$root" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
@@ -96,8 +97,27 @@ for said in "takes no options" "writes no file" "fonts-kouzan-mouhitsu" "fonts-i
     echo "$text" | grep -q -F -- "$said" || fail "the manual page does not say \"$said\""
 done
 
-# Both gzip'd files carry no name and no date of their own.
-for gz in "$page" "$root/usr/share/doc/kotonami/changelog.gz"; do
+# The page in Japanese, which man shows in a Japanese locale, renders
+# without a warning too, and says the same in Japanese, with the window's
+# own words for its controls.
+page_ja="$root/usr/share/man/ja/man1/kotonami.1.gz"
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page_ja" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "man --warnings on the Japanese page: $warnings"
+# Read as one run of text, as a line may break between any two Japanese
+# characters.
+text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$page_ja" 2>/dev/null | col -b \
+    | sed 's/^ *//' | tr -d '\n')
+for said in "オプションも引数も取りません" "ファイルを書き込むこともありません" "「次の歌」" "「終了」" \
+    "解答時間" "fonts-kouzan-mouhitsu" "fonts-ipafont-mincho" "Alt+X" "何もしません"; do
+    echo "$text" | grep -q -F -- "$said" || fail "the Japanese manual page does not say \"$said\""
+done
+# No sentence is split by a space where the source's lines end.
+case "$text" in
+    *"。 "*) fail "the Japanese manual page puts a space after a full stop" ;;
+esac
+
+# The gzip'd files carry no name and no date of their own.
+for gz in "$page" "$page_ja" "$root/usr/share/doc/kotonami/changelog.gz"; do
     [ "$(od -An -tx1 -j3 -N5 "$gz" | tr -d ' \n')" = "0000000000" ] \
         || fail "$(basename "$gz") carries a name or a date"
 done

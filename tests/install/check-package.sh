@@ -43,6 +43,7 @@ expected="./usr/bin/kotonami
 ./usr/share/doc/kotonami/copyright
 ./usr/share/icons/hicolor/48x48/apps/$app.png
 ./usr/share/icons/hicolor/scalable/apps/$app.svg
+./usr/share/man/ja/man1/kotonami.1.gz
 ./usr/share/man/man1/kotonami.1.gz
 ./usr/share/metainfo/$app.metainfo.xml"
 [ "$contents" = "$expected" ] || fail "package contents differ:
