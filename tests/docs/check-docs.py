@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""Keeps the README and the guides true to the tree: every target the
-Makefile defines appears in the building guide as `make TARGET`, and every
-relative link in README.md and docs/*.md leads to a file or folder that
-exists (and, with an #anchor, to a heading there).
+"""Keeps the READMEs and the guides true to the tree: every target the
+Makefile defines appears in the building guide as `make TARGET`, every
+relative link in README.md, README.ja.md, docs/*.md and docs/ja/*.md leads
+to a file or folder that exists (and, with an #anchor, to a heading
+there), and each README links the other.
 
     check-docs.py SOURCE_DIR
 """
@@ -30,7 +31,9 @@ def anchors(path):
     return {re.sub(r"[^\w\- ]", "", h.strip().lower()).replace(" ", "-") for h in headings}
 
 
-pages = [os.path.join(top, "README.md")] + sorted(glob.glob(os.path.join(top, "docs", "*.md")))
+pages = ([os.path.join(top, "README.md"), os.path.join(top, "README.ja.md")]
+         + sorted(glob.glob(os.path.join(top, "docs", "*.md")))
+         + sorted(glob.glob(os.path.join(top, "docs", "ja", "*.md"))))
 links = 0
 for page in pages:
     with open(page, encoding="utf-8") as f:
@@ -46,6 +49,12 @@ for page in pages:
             problems.append(f"{where} links to {target}, which does not exist")
         elif anchor and resolved.endswith(".md") and anchor not in anchors(resolved):
             problems.append(f"{where} links to {target}, a heading that does not exist")
+
+for page, other in (("README.md", "README.ja.md"), ("README.ja.md", "README.md")):
+    with open(os.path.join(top, page), encoding="utf-8") as f:
+        opening = "".join(f.readlines()[:5])
+    if f"]({other})" not in opening:
+        problems.append(f"{page} does not link {other} in its first lines")
 
 for problem in problems:
     print(f"FAIL: {problem}")
