@@ -25,6 +25,7 @@ if(NOT CMAKE_CROSSCOMPILING)
 endif()
 get_filename_component(qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
 set(runtime)
+set(runtime_sources)
 foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
         OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -35,6 +36,8 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     # wherever the compiler was.
     configure_file(${path} ${PROJECT_BINARY_DIR}/runtime/${dll} COPYONLY)
     list(APPEND runtime ${PROJECT_BINARY_DIR}/runtime/${dll})
+    file(REAL_PATH ${path} path)
+    list(APPEND runtime_sources ${path})
 endforeach()
 set(KOTONAMI_WINDOWS_RUNTIME ${runtime} CACHE INTERNAL "The compiler's runtime DLLs")
 
@@ -70,6 +73,28 @@ foreach(face KouzanBrushFontGyousyo IPAMincho IPAPGothic)
     list(APPEND bundled_fonts ${CMAKE_CURRENT_BINARY_DIR}/fonts/${name})
 endforeach()
 
+# The licence of every other part that travels: the program's own, and in
+# licenses/ Qt's (the copyright file of the Debian Qt it is built from,
+# with the LGPL-3.0 and the GPL-3.0 it refers to in full) and those of the
+# packages the compiler's runtime DLLs come from; with a readme, Japanese
+# first, all as Windows' Notepad reads them.
+set(licenses ${CMAKE_CURRENT_BINARY_DIR}/licenses)
+file(REMOVE_RECURSE ${licenses})
+configure_file(/usr/share/doc/qt6-base-dev/copyright ${licenses}/qt6-base-copyright.txt COPYONLY)
+foreach(text LGPL-3 GPL-3)
+    configure_file(/usr/share/common-licenses/${text} ${licenses}/${text}.0.txt COPYONLY)
+endforeach()
+foreach(path ${runtime_sources})
+    execute_process(COMMAND ${DPKG_QUERY} -S ${path}
+        OUTPUT_VARIABLE owner OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX REPLACE ":.*" "" package "${owner}")
+    configure_file(/usr/share/doc/${package}/copyright ${licenses}/${package}-copyright.txt
+        COPYONLY)
+endforeach()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/README.txt.in README.txt.utf8 @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt.utf8 COPYONLY)
+set(texts ${CMAKE_CURRENT_BINARY_DIR}/README.txt.utf8 ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt.utf8)
+
 find_program(MINGW_STRIP NAMES x86_64-w64-mingw32-strip REQUIRED)
 set(zip_name kotonami-${PROJECT_VERSION}-win64)
 add_custom_target(windows-zip ALL
@@ -78,9 +103,12 @@ add_custom_target(windows-zip ALL
             -DOUT=${PROJECT_BINARY_DIR}/${zip_name} -DZIP=${PROJECT_BINARY_DIR}/${zip_name}.zip
             -DPYTHON=$<TARGET_FILE:Python3::Interpreter> -DPACK_ZIP=${PROJECT_SOURCE_DIR}/cmake/pack-zip.py
             -DEPOCH_FILE=${PROJECT_BINARY_DIR}/source-date-epoch
+            -DLICENSES=${licenses} "-DTEXTS=${texts}"
+            -DWINDOWS_TEXT=${PROJECT_SOURCE_DIR}/cmake/windows-text.py
             -P ${CMAKE_CURRENT_LIST_DIR}/zip.cmake
     DEPENDS kotonami ${bundled_fonts} ${CMAKE_CURRENT_LIST_DIR}/zip.cmake
-            ${PROJECT_SOURCE_DIR}/cmake/pack-zip.py
+            ${PROJECT_SOURCE_DIR}/cmake/pack-zip.py ${PROJECT_SOURCE_DIR}/cmake/windows-text.py
+            ${texts}
     BYPRODUCTS ${PROJECT_BINARY_DIR}/${zip_name}.zip
     COMMENT "Zipping ${zip_name}.zip"
     VERBATIM)

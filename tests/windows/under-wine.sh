@@ -46,6 +46,33 @@ esac
     || fail "the zip has no Windows 11 style: $(ls "$(dirname "$program")/styles")"
 echo "the zip carries Qt $qt_version, and the style plugins $(ls "$(dirname "$program")/styles" | tr '\n' ' ')"
 
+# Every part's licence travels with it: the program's, Qt's with the LGPL
+# and the GPL in full, the runtime DLLs' packages' and the faces'; and a
+# readme, Japanese first, that Notepad reads (a byte-order mark, CR LF).
+app=$(dirname "$program")
+for file in LICENSE.txt README.txt licenses/qt6-base-copyright.txt licenses/LGPL-3.0.txt \
+        licenses/GPL-3.0.txt; do
+    [ -s "$app/$file" ] || fail "the zip has no $file"
+done
+grep -q "^MIT License" "$app/LICENSE.txt" || fail "LICENSE.txt is not the MIT licence"
+grep -q "GNU LESSER GENERAL PUBLIC LICENSE" "$app/licenses/LGPL-3.0.txt" || fail "no LGPL in LGPL-3.0.txt"
+grep -q "LGPL-3" "$app/licenses/qt6-base-copyright.txt" || fail "Qt's copyright file names no LGPL-3"
+runtime_licences=$(ls "$app/licenses" | grep -v -e '^qt6-base-' -e 'GPL-3.0.txt$' | wc -l)
+[ "$runtime_licences" -gt 0 ] || fail "no licence of the runtime DLLs: $(ls "$app/licenses")"
+grep -l -q "GCC Runtime Library Exception" "$app"/licenses/*-copyright.txt \
+    || fail "no runtime DLL's licence has the GCC Runtime Library Exception"
+[ "$(ls "$app"/fonts/*-copyright.txt | wc -l)" -eq 3 ] || fail "the faces' licences: $(ls "$app/fonts")"
+[ "$(head -c 3 "$app/README.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] \
+    || fail "README.txt has no byte-order mark"
+[ "$(tr -d '\r' <"$app/README.txt" | wc -l)" -eq "$(grep -c "$(printf '\r')\$" "$app/README.txt")" ] \
+    || fail "README.txt has lines not ended CR LF"
+japanese=$(grep -n "Windows の警告について" "$app/README.txt" | cut -d: -f1)
+english=$(grep -n "kotonami for Windows" "$app/README.txt" | cut -d: -f1)
+[ -n "$japanese" ] && [ -n "$english" ] && [ "$japanese" -lt "$english" ] \
+    || fail "README.txt does not say what SmartScreen's warning means in Japanese, then English"
+echo "the zip carries the licences of the program, Qt, $runtime_licences runtime packages and" \
+    "the three faces, and README.txt in Japanese and English"
+
 # The faces that Wine takes from this machine, by their names in its list
 # of external faces.
 external_faces() {
