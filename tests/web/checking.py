@@ -2,6 +2,7 @@
 what was expected and what was seen, waiting by the clock, and Chromium
 started as they start it, headless, with nothing of its own reaching out
 to the network."""
+import subprocess
 import time
 import traceback
 
@@ -60,6 +61,30 @@ def wait_until(condition, what, seconds=10):
             seen = error
         time.sleep(0.05)
     raise AssertionError(f"{what} within {seconds} s (last seen: {seen!r})")
+
+
+def shown_turn(driver):
+    """The question, then "TOP<tab>TEXT" for each slot, as the page shows it:
+    the top is the one the turn gave, which each arrangement maps to its
+    own spacing."""
+    return driver.execute_script("""
+        const lines = [document.getElementById("LabelKami").textContent];
+        for (let k = 1; k <= 8; ++k) {
+            const slot = document.getElementById("LabelSimo" + k);
+            const top = getComputedStyle(slot).getPropertyValue("--slot-top").trim();
+            lines.push(top + "\\t" + slot.textContent);
+        }
+        return lines.join("\\n");""")
+
+
+def expect_legal_turn(driver, turncheck, where=""):
+    """The page shows a turn the quiz could draw, as TURNCHECK (run by
+    node) tells."""
+    shown = shown_turn(driver)
+    result = subprocess.run(["node", turncheck], input=shown + "\n", text=True,
+                            capture_output=True)
+    expect(result.returncode == 0, f"{where + ': ' if where else ''}the page shows an illegal "
+           f"turn:\n{shown}")
 
 
 def chromium_options():

@@ -39,6 +39,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 import selenium.webdriver.webkitgtk.service  # noqa: F401, for webdriver.webkitgtk.service
 from checking import Cases, chromium as start_chromium, chromium_options, expect, wait_until
+from checking import expect_legal_turn as checking_legal_turn, shown_turn
 from siteserver import SiteHandler, serve
 
 ENGINE, SITE, TURNCHECK = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -258,17 +259,7 @@ def arrangement():
 
 
 def turn():
-    """The question, then "TOP<tab>TEXT" for each slot, as the page shows it:
-    the top is the one the turn gave, which each arrangement maps to its
-    own spacing."""
-    return js("""
-        const lines = [document.getElementById("LabelKami").textContent];
-        for (let k = 1; k <= 8; ++k) {
-            const slot = document.getElementById("LabelSimo" + k);
-            const top = getComputedStyle(slot).getPropertyValue("--slot-top").trim();
-            lines.push(top + "\\t" + slot.textContent);
-        }
-        return lines.join("\\n");""")
+    return shown_turn(driver)
 
 
 def bar():
@@ -276,10 +267,7 @@ def bar():
 
 
 def expect_legal_turn():
-    shown = turn()
-    result = subprocess.run(["node", TURNCHECK], input=shown + "\n", text=True,
-                            capture_output=True)
-    expect(result.returncode == 0, f"the page shows an illegal turn:\n{shown}")
+    checking_legal_turn(driver, TURNCHECK)
 
 
 def open_page():

@@ -36,7 +36,7 @@ import urllib.parse
 import urllib.request
 import xml.etree.ElementTree as ElementTree
 
-from checking import Cases, chromium, chromium_options, expect, wait_until
+from checking import Cases, chromium, chromium_options, expect, expect_legal_turn, wait_until
 from siteserver import SiteServer
 
 SITE, TURNCHECK = os.path.abspath(sys.argv[1]), sys.argv[2]
@@ -281,20 +281,10 @@ def fetched(driver):
 
 
 def draws_a_turn(driver, where):
-    question = lambda: driver.execute_script(  # noqa: E731
-        "return document.getElementById('LabelKami').textContent")
-    wait_until(lambda: question().startswith("問題　　　"), f"{where}: the page drew no question")
-    shown = driver.execute_script("""
-        const lines = [document.getElementById("LabelKami").textContent];
-        for (let k = 1; k <= 8; ++k) {
-            const slot = document.getElementById("LabelSimo" + k);
-            lines.push(getComputedStyle(slot).getPropertyValue("--slot-top").trim() + "\\t"
-                       + slot.textContent);
-        }
-        return lines.join("\\n");""")
-    result = subprocess.run(["node", TURNCHECK], input=shown + "\n", text=True,
-                            capture_output=True)
-    expect(result.returncode == 0, f"{where}: the page shows an illegal turn:\n{shown}")
+    wait_until(lambda: driver.execute_script(
+        "return document.getElementById('LabelKami').textContent").startswith("問題　　　"),
+        f"{where}: the page drew no question")
+    expect_legal_turn(driver, TURNCHECK, where)
 
 
 def unkept(driver):
