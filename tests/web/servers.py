@@ -20,9 +20,11 @@ foreground on loopback, and stopped after, however a case ends.
 """
 import contextlib
 import functools
+import glob
 import http.server
 import os
 import posixpath
+import re
 import shutil
 import signal
 import socket
@@ -407,6 +409,29 @@ def the_iis_stand_in_refuses_a_type_added_twice():
     expect(taken[".wasm"] == "application/wasm" and taken[".woff2"] == "font/woff2"
            and taken[".webmanifest"] == "application/manifest+json",
            f"the site's web.config gives {taken}")
+
+
+# The folders IIS never serves, in any site.
+IIS_HIDDEN = {"bin", "app_code", "app_data", "app_browsers", "app_globalresources",
+              "app_localresources", "app_webreferences"}
+
+
+@case
+def the_site_takes_no_path_a_server_keeps_for_itself():
+    # What Debian's Apache, as it comes, maps to folders of its own or
+    # answers itself at every host's root (/icons/, /cgi-bin/,
+    # /server-status), read from its configuration.
+    kept = set()
+    for conf in ["/etc/apache2/apache2.conf"] + glob.glob("/etc/apache2/mods-enabled/*.conf") \
+            + glob.glob("/etc/apache2/conf-enabled/*.conf"):
+        with open(conf, encoding="utf-8") as f:
+            for line in f:
+                m = re.match(r"\s*(?:Alias|ScriptAlias|<Location)\s+\"?/([^/\s\">]+)", line)
+                if m:
+                    kept.add(m.group(1).lower())
+    expect("icons" in kept, f"Debian's Apache keeps no /icons/ (read: {sorted(kept)})")
+    taken = {name.lower() for name in os.listdir(SITE)} & (kept | IIS_HIDDEN)
+    expect(not taken, f"the site takes {sorted(taken)}, which a server keeps for itself")
 
 
 try:
