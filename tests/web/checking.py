@@ -87,8 +87,25 @@ def expect_legal_turn(driver, turncheck, where=""):
            f"turn:\n{shown}")
 
 
-def chromium_options():
+def reopened(driver, start):
+    """Chromium quit, and started again by START on the same profile, as a student
+    opens the quiz another day: nothing is left in memory of the last
+    session (whose memory cache serves a script again even where the
+    server said no-store, and survives clearing the browser's cache), and
+    its HTTP cache is cleared; a worker and its cache are the profile's,
+    and stay."""
+    driver.quit()
+    driver = start()
+    driver.execute_cdp_cmd("Network.clearBrowserCache", {})
+    return driver
+
+
+def chromium_options(profile=None):
+    """Chromium's options; a PROFILE folder of the caller's keeps what the
+    browser stores between two starts."""
     options = webdriver.ChromeOptions()
+    if profile:
+        options.add_argument(f"--user-data-dir={profile}")
     options.binary_location = "/usr/bin/chromium"
     for argument in ("--headless=new", "--no-sandbox", "--window-size=1280,900",
                      "--force-device-scale-factor=1", "--lang=ja", "--no-first-run",

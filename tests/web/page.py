@@ -39,7 +39,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 import selenium.webdriver.webkitgtk.service  # noqa: F401, for webdriver.webkitgtk.service
 from checking import Cases, chromium as start_chromium, chromium_options, expect, wait_until
-from checking import expect_legal_turn as checking_legal_turn, shown_turn
+from checking import expect_legal_turn as checking_legal_turn, reopened, shown_turn
 from siteserver import SiteHandler, serve
 
 ENGINE, SITE, TURNCHECK = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -206,8 +206,14 @@ server, ORIGIN = serve(SITE, Site)
 # ---- The browser ----
 
 
+# Chromium's profile, which keeps the worker and its cache when the offline
+# case starts it again.
+PROFILE = tempfile.mkdtemp()
+atexit.register(shutil.rmtree, PROFILE, True)
+
+
 def chromium():
-    options = chromium_options()
+    options = chromium_options(PROFILE)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     return start_chromium(options)
 
@@ -235,7 +241,7 @@ def webkit():
 driver = chromium() if ENGINE == "chromium" else webkit()
 # However the test ends (a page that draws no question fails it before its
 # first case), the browser and its driver end with it.
-atexit.register(driver.quit)
+atexit.register(lambda: driver.quit())
 driver.set_script_timeout(30)
 
 # ---- Helpers ----
@@ -1452,6 +1458,7 @@ def an_older_engine_lays_out_a_sample_of_screens():
 
 @case
 def opens_offline_once_loaded():
+    global driver
     # Every file the page fetched is kept, once the worker is ready.
     def missing():
         return driver.execute_async_script("""
@@ -1477,11 +1484,18 @@ def opens_offline_once_loaded():
         wait_until(all_kept, "the site was kept", seconds=20)
     except AssertionError:
         raise AssertionError(f"the site was not kept for offline use within 20 s: missing {left}")
-    if ENGINE == "chromium":
-        driver.execute_cdp_cmd("Network.clearBrowserCache", {})
     server.shutdown()
     server.server_close()
-    driver.refresh()
+    # Offline, as a student opens it another day: in Chromium, started
+    # again, with nothing in memory and its cache cleared; WebKit, which
+    # cannot be started again on the same profile here, was sent nothing
+    # it may keep (no-store).
+    if ENGINE == "chromium":
+        driver = reopened(driver, chromium)
+        driver.set_script_timeout(30)
+        driver.get(ORIGIN + "/")
+    else:
+        driver.refresh()
     wait_until(lambda: js("return document.getElementById('LabelKami').textContent")
                .startswith("問題　　　"), "offline, the reloaded page drew no question")
     expect_legal_turn()

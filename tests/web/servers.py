@@ -38,7 +38,7 @@ import urllib.parse
 import urllib.request
 import xml.etree.ElementTree as ElementTree
 
-from checking import Cases, chromium, chromium_options, expect, expect_legal_turn, wait_until
+from checking import Cases, chromium, chromium_options, expect, expect_legal_turn, reopened, wait_until
 from siteserver import SiteServer
 
 SITE, TURNCHECK = os.path.abspath(sys.argv[1]), sys.argv[2]
@@ -270,8 +270,8 @@ case = Cases("servers")
 drivers = []
 
 
-def fresh_browser():
-    driver = chromium(chromium_options())
+def fresh_browser(profile):
+    driver = chromium(chromium_options(profile))
     drivers.append(driver)
     driver.set_script_timeout(60)
     return driver
@@ -325,7 +325,8 @@ def on_server(name, start, wasm=True, manifest=True, wrong=()):
     check finds the items WRONG wrong and no other, and the worker keeps
     every file, so that the page plays offline."""
     def plays_keeps_itself_and_checks_out():
-        driver = fresh_browser()
+        profile = tempfile.mkdtemp(dir=work)
+        driver = fresh_browser(profile)
         try:
             with start() as address:
                 driver.get(address)
@@ -373,9 +374,11 @@ def on_server(name, start, wasm=True, manifest=True, wrong=()):
                 expect(not unexpected, f"{name}: check.html finds wrong: {unexpected}")
                 driver.get(address)
                 draws_a_turn(driver, name)
-            # The server is gone, and the browser's own cache is empty: only
+            # The server is gone, and the browser is started again with its
+            # cache cleared, as a student opens the quiz another day: only
             # the worker can serve the page.
-            driver.execute_cdp_cmd("Network.clearBrowserCache", {})
+            drivers.remove(driver)
+            driver = reopened(driver, lambda: fresh_browser(profile))
             driver.get(address)
             draws_a_turn(driver, f"{name}, offline")
             before = driver.execute_script("return document.getElementById('LabelKami').textContent")
@@ -386,8 +389,10 @@ def on_server(name, start, wasm=True, manifest=True, wrong=()):
                     break
             draws_a_turn(driver, f"{name}, offline, after 次の歌")
         finally:
-            driver.quit()
-            drivers.remove(driver)
+            with contextlib.suppress(Exception):
+                driver.quit()
+            if driver in drivers:
+                drivers.remove(driver)
     plays_keeps_itself_and_checks_out.__name__ = name
     case(plays_keeps_itself_and_checks_out)
 

@@ -171,6 +171,13 @@ def kept(where):
                f"{where}: the page is not kept offline by its own worker")
 
 
+def go_offline():
+    """The server answers nothing, and the browser's HTTP cache is
+    cleared: only the workers' caches can serve."""
+    offline[0] = True
+    driver.execute_cdp_cmd("Network.clearBrowserCache", {})
+
+
 # ---- The checks ----
 
 def online():
@@ -204,7 +211,7 @@ def a_new_build_replaces_the_offline_copy_within_two_reloads():
     names = cache_names()
     expect(len(names) == 1 and names != old, f"after build B the caches are {names}, were {old}")
 
-    offline[0] = True
+    go_offline()
     driver.refresh()
     plays("offline")
     expect(shown_build() == "B", f"offline the page is build {shown_build()}, not B")
@@ -230,7 +237,7 @@ def a_build_with_a_file_missing_is_never_taken_up():
         # visit: its install may still be going.
         wait_until(lambda: cache_names() == names,
                    f"build {broken} changed the caches from {names} to {cache_names()}")
-        offline[0] = True
+        go_offline()
         driver.refresh()
         plays(f"offline after build {broken}")
         expect(shown_build() == "B", f"offline after build {broken} the page is build "
@@ -248,7 +255,7 @@ def two_copies_on_one_server_keep_their_own_offline_copies():
     names = cache_names()
     expect(any("/one/" in name for name in names) and any("/two/" in name for name in names),
            f"the two copies keep the caches {names}")
-    offline[0] = True
+    go_offline()
     for path, want in (("/one/", "A"), ("/two/", "B"), ("/one/", "A")):
         driver.get(ORIGIN + path)
         plays(f"offline at {path}")
