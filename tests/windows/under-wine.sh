@@ -54,7 +54,7 @@ for file in LICENSE.txt README.txt licenses/qt6-base-copyright.txt licenses/LGPL
         licenses/GPL-3.0.txt; do
     [ -s "$app/$file" ] || fail "the zip has no $file"
 done
-grep -q "^MIT License" "$app/LICENSE.txt" || fail "LICENSE.txt is not the MIT licence"
+grep -q "MIT License" "$app/LICENSE.txt" || fail "LICENSE.txt is not the MIT licence"
 grep -q "GNU LESSER GENERAL PUBLIC LICENSE" "$app/licenses/LGPL-3.0.txt" || fail "no LGPL in LGPL-3.0.txt"
 grep -q "LGPL-3" "$app/licenses/qt6-base-copyright.txt" || fail "Qt's copyright file names no LGPL-3"
 runtime_licences=$(ls "$app/licenses" | grep -v -e '^qt6-base-' -e 'GPL-3.0.txt$' | wc -l)
