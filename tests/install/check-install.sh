@@ -105,7 +105,9 @@ warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page_ja" 2>&1
 [ -z "$warnings" ] || fail "man --warnings on the Japanese page: $warnings"
 # Read as one run of text, as a line may break between any two Japanese
 # characters.
-text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$page_ja" 2>/dev/null | col -b \
+# (col too in UTF-8: from util-linux 2.41 on it writes what the C locale
+# cannot read as escapes.)
+text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$page_ja" 2>/dev/null | LC_ALL=C.UTF-8 col -b \
     | sed 's/^ *//' | tr -d '\n')
 for said in "オプションも引数も取りません" "ファイルを書き込むこともありません" "「次の歌」" "「終了」" \
     "解答時間" "fonts-kouzan-mouhitsu" "fonts-ipafont-mincho" "Alt+X" "何もしません"; do
