@@ -137,9 +137,9 @@ web: deps
 	@ls $(WEB_BUILD)/site $(WEB_BUILD)/kotonami-*-web.zip
 
 # The core's checks on WebAssembly under Node.js, and the page in Chromium
-# and WebKitGTK through WebDriver.
+# and WebKitGTK through WebDriver, a test for each subject and engine.
 test-web: web
-	cd $(WEB_BUILD) && ctest --output-on-failure
+	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 screenshot: build
 	scripts/screenshot $(BUILD)/window/kotonami docs/screenshot.png
