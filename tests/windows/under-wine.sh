@@ -101,7 +101,7 @@ check_in_prefix() { # linux-faces|no-faces [ctest option...]
         || fail "$name: the tests under Wine"
     # (Its report goes to a file: a test's standard output does not come
     # through Wine here.)
-    WINEPATH=$tests_path wine "$build/tests/widget_tform1.exe" clientArea -o "$work/ran.txt,txt" \
+    WINEPATH=$tests_path wine "$build/tests/widget_layout.exe" clientArea -o "$work/ran.txt,txt" \
         >/dev/null 2>&1 || fail "$name: the window test that says what it ran with"
     ran=$(tr -d '\r' <"$work/ran.txt" | sed -n 's/^QINFO.*initTestCase() //p')
     echo "$name: the window tests ran with $ran"
