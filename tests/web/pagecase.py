@@ -4,8 +4,8 @@ engine driven through WebDriver, and the steps a user takes, for cases of
 Python's unittest. Each case starts on the page just opened, in a browser
 of its class's own, so that any one can run alone:
 
-    tests/web/page_keys.py -v -k tab_goes_from_next
-    python3 -m unittest discover -s tests/web -p 'page_*.py' -k phone
+    tests/e2e/with-xvfb tests/web/page_controls.py -v -k tab_goes_from_next
+    tests/e2e/with-xvfb python3 -m unittest discover -s tests/web -p "page_*.py" -k phone
 
 The environment says what to test, each with a default for a checkout
 where make web has built the site:
