@@ -27,6 +27,7 @@ import tempfile
 import unittest
 
 from selenium import webdriver
+from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.common.by import By
 import selenium.webdriver.webkitgtk.service  # noqa: F401, for webdriver.webkitgtk.service
 from browser import chromium as start_chromium, chromium_options, expect, wait_until
@@ -45,6 +46,9 @@ PLAYERS = ["再生", "一時停止", "停止", "次へ", "前へ", "コマ送り
 
 # What the question's label reads.
 QUESTION = "return document.getElementById('LabelKami').textContent"
+# Waits for the page's worker to be active.
+WORKER_READY = """const done = arguments[arguments.length - 1];
+    navigator.serviceWorker.ready.then(() => done(true));"""
 
 # ---- The site as an older engine reads its style sheet ----
 
@@ -272,6 +276,14 @@ class PageCase(unittest.TestCase):
         cls.driver.get(cls.origin + "/")
         wait_until(lambda: cls.driver.execute_script(QUESTION).startswith("問題　　　"),
                    "the page drew no question")
+        # The first visit installs the site's worker, and the cases start
+        # once it is in, as for a student back another day: WebKit can
+        # leave a worker that a page left while it installed waiting for
+        # good, and the offline case with it.
+        try:
+            cls.driver.execute_async_script(WORKER_READY)
+        except TimeoutException:
+            raise AssertionError("the site's worker was not ready within the script timeout")
 
     @classmethod
     def start_browser(cls):
