@@ -16,6 +16,9 @@ from pagecase import PLAYERS, PageCase
 
 
 class Accessibility(PageCase):
+    # The first turn is told once the page's window has the focus.
+    window_focus = True
+
     def test_screen_readers_hear_every_control_and_each_turn_once(self):
         # Each turn is told once, through the polite live region: the question
         # and the answers in slot order; the bar's ticks tell nothing.

@@ -258,6 +258,12 @@ class PageCase(unittest.TestCase):
     the page just opened, its focus on 次の歌 and its first turn drawn."""
 
     engine = ENGINE
+    # Whether WebKit's window is given the keyboard's focus, for the cases
+    # that need it. (Given it, Debian 13's WebKitGTK now and then moves the
+    # focus from the strip to 次の歌 on an arrow key, under load, which no
+    # other engine or release does; the cases that need no focus run as
+    # they always have.)
+    window_focus = False
 
     @classmethod
     def setUpClass(cls):
@@ -293,7 +299,8 @@ class PageCase(unittest.TestCase):
             driver = start_chromium(options)
         else:
             driver = webkit()
-            focus_the_browser()
+            if cls.window_focus:
+                focus_the_browser()
         driver.set_script_timeout(30)
         return driver
 
