@@ -104,15 +104,23 @@ class Phone(Geometry, PageCase):
         self.open_page()
         self.press_until_new(lambda: self.touch_tap("ButtonNX"), "a tap on 次の歌 drew no new question")
         self.expect_legal_turn()
-        # Two quick taps: two turns, and no double-tap zoom.
-        self.js("""window.drawn = 0;
-            new MutationObserver(() => ++window.drawn).observe(
-                document.getElementById('LabelKami'), {childList: true, characterData: true, subtree: true});""")
+        # Two quick taps: two turns, and no double-tap zoom. Each click
+        # that reaches the page, once 次の歌 has drawn its turn, notes the
+        # turn on show (question and answers, alike twice once in 20,000).
+        # (A mutation observer would not count turns: two taps can reach the
+        # page before its callback runs once.)
+        shown = """[...document.querySelectorAll('#LabelKami, #PanelAns [id^=LabelSimo]')]
+            .map((e) => e.textContent).join('\\n')"""
+        before = self.js(f"return {shown}")
+        self.js(f"window.turns = []; window.addEventListener('click', () => window.turns.push({shown}));")
         self.touch_tap("ButtonNX")
         self.touch_tap("ButtonNX")
-        wait_until(lambda: self.js("return window.drawn") >= 2, "two quick taps did not draw two turns", seconds=3)
+        wait_until(lambda: len(self.js("return window.turns")) >= 2, "two quick taps did not draw two turns",
+                   seconds=3)
         time.sleep(0.5)  # a time that passes: a double-tap zoom would animate in it
-        expect(self.js("return window.drawn") == 2, f"two quick taps drew {self.js('return window.drawn')} turns")
+        turns = self.js("return window.turns")
+        expect(len(turns) == 2, f"two quick taps drew {len(turns)} turns")
+        expect(before != turns[0] != turns[1], "a quick tap drew no new turn")
         expect(self.js("return visualViewport.scale") == 1, "two quick taps zoomed the page")
         self.expect_legal_turn()
 
