@@ -59,7 +59,6 @@ class Controls(PageCase):
         self.driver.switch_to.active_element.send_keys(Keys.ARROW_RIGHT)
         expect(self.js("return document.activeElement.getAttribute('aria-label')") == "一時停止",
                "the right arrow did not move along the strip")
-        self.element("ButtonNX").click()
 
     def test_the_bar_fills_in_ten_seconds_and_stops(self):
         self.element("ButtonNX").click()
@@ -137,8 +136,6 @@ class Controls(PageCase):
                 expect(self.turn() == question, f"choosing {item} changed the question")
                 chosen += 1
         expect(chosen == 8, f"{chosen} items chosen by their letters, not 8")
-        self.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
-        self.element("ButtonNX").click()
 
     def test_escape_closes_a_menu_and_then_leaves_the_bar(self):
         # As a desktop's menu bar: Escape closes the open menu and leaves its
@@ -202,7 +199,6 @@ class Controls(PageCase):
         self.driver.switch_to.active_element.send_keys(Keys.ARROW_LEFT, Keys.SHIFT, Keys.TAB)
         self.driver.switch_to.active_element.send_keys(Keys.TAB)
         expect(current() == "取り出し", f"Tab back to the strip reached {current()}, not 取り出し")
-        self.element("ButtonNX").click()
 
     def test_quit_ends_the_quiz_and_it_can_start_again(self):
         self.element("Button1").click()

@@ -291,5 +291,4 @@ class Geometry:
             if shot:
                 self.shoot(f"{shot}-{width}x{height}", frame, (width, height))
             self.driver.switch_to.default_content()
-        self.driver.get(self.origin + "/")
         return failures
