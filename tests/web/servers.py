@@ -137,8 +137,11 @@ def apache(folder=None, name=None):
                  "conf-enabled", "magic"):
         os.symlink(os.path.join("/etc/apache2", part), os.path.join(root, part))
     port = free_port()
+    # Named by its address, so that Apache does not ask the resolver for
+    # the machine's own name as it starts: on a machine whose name no
+    # resolver knows, that took seconds.
     with open(os.path.join(root, "ports.conf"), "w", encoding="utf-8") as f:
-        f.write(f"Listen 127.0.0.1:{port}\n")
+        f.write(f"Listen 127.0.0.1:{port}\nServerName 127.0.0.1\n")
     os.makedirs(os.path.join(root, "sites-enabled"))
     with open(os.path.join(root, "sites-enabled", "site.conf"), "w", encoding="utf-8") as f:
         f.write(f"<VirtualHost 127.0.0.1:{port}>\n    DocumentRoot {www}\n"
