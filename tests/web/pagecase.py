@@ -49,6 +49,9 @@ QUESTION = "return document.getElementById('LabelKami').textContent"
 # Waits for the page's worker to be active.
 WORKER_READY = """const done = arguments[arguments.length - 1];
     navigator.serviceWorker.ready.then(() => done(true));"""
+# Waits for the page to be drawn: the frame after its first.
+DRAWN = """const done = arguments[arguments.length - 1];
+    requestAnimationFrame(() => requestAnimationFrame(() => done(true)));"""
 
 # ---- The site as an older engine reads its style sheet ----
 
@@ -259,10 +262,7 @@ class PageCase(unittest.TestCase):
 
     engine = ENGINE
     # Whether WebKit's window is given the keyboard's focus, for the cases
-    # that need it. (Given it, Debian 13's WebKitGTK now and then moves the
-    # focus from the strip to 次の歌 on an arrow key, under load, which no
-    # other engine or release does; the cases that need no focus run as
-    # they always have.)
+    # that need it: the page tells its first turn once it has the focus.
     window_focus = False
 
     @classmethod
@@ -353,6 +353,16 @@ class PageCase(unittest.TestCase):
         # The faces are in, so what is measured is what is drawn.
         wait_until(lambda: self.js("return document.fonts.status") == "loaded",
                    "the faces did not load")
+        # And it has been drawn, as a user sees it before they press a key.
+        # A browser runs a page's autofocus as it draws the page's first
+        # frame, and Debian 13's WebKitGTK, under load, drew it a tenth of a
+        # second after the question and the faces were in: its autofocus
+        # then took the focus to 次の歌 from where the case's first keys had
+        # put it, in a menu or on the strip.
+        try:
+            self.driver.execute_async_script(DRAWN)
+        except TimeoutException:
+            raise AssertionError("the page was not drawn within the script timeout")
 
     def wait_for_question(self, what):
         wait_until(lambda: self.js(QUESTION).startswith("問題　　　"), what)
