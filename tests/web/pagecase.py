@@ -49,6 +49,11 @@ QUESTION = "return document.getElementById('LabelKami').textContent"
 # Waits for the page's worker to be active.
 WORKER_READY = """const done = arguments[arguments.length - 1];
     navigator.serviceWorker.ready.then(() => done(true));"""
+# What became of the page's worker: each registration's workers, by state.
+WORKER_STATE = """const done = arguments[arguments.length - 1];
+    navigator.serviceWorker.getRegistrations().then((all) => done(all.map((r) =>
+        ["installing", "waiting", "active"].filter((w) => r[w]).map((w) => w + " " + r[w].state)
+            .join(", ") || "none").join("; ") || "no registration"), (e) => done(String(e)));"""
 # Waits for the page to be drawn: the frame after its first.
 DRAWN = """const done = arguments[arguments.length - 1];
     requestAnimationFrame(() => requestAnimationFrame(() => done(true)));"""
@@ -289,7 +294,11 @@ class PageCase(unittest.TestCase):
         try:
             cls.driver.execute_async_script(WORKER_READY)
         except TimeoutException:
-            raise AssertionError("the site's worker was not ready within the script timeout")
+            # It is ready in a tenth of a second, under load too: this one
+            # is stuck, and what it is stuck in says where.
+            raise AssertionError("the site's worker was not ready within the script timeout (its workers: "
+                                 f"{cls.driver.execute_async_script(WORKER_STATE)}; the page is "
+                                 f"{cls.driver.execute_script('return document.readyState')})")
 
     @classmethod
     def start_browser(cls):
