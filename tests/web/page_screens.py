@@ -87,8 +87,7 @@ class EveryScreen(Geometry, PageCase):
             wait_until(lambda: self.js("return document.readyState") == "complete", "the page did not load")
             wait_until(lambda: self.js("return document.fonts.status") == "loaded", "the faces did not load")
             if script:
-                wait_until(lambda: self.js("return document.getElementById('LabelKami').textContent"),
-                           "the page drew no question")
+                self.wait_for_question("the page drew no question")
             seen = self.js(READ_PLACED, PLACED)
             self.driver.switch_to.default_content()
             return seen

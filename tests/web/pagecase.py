@@ -44,8 +44,12 @@ SHOTS = os.environ.get("KOTONAMI_SCREENSHOTS") or None
 # The strip's buttons, by the names screen readers are given.
 PLAYERS = ["再生", "一時停止", "停止", "次へ", "前へ", "コマ送り", "コマ戻し", "録音", "取り出し"]
 
-# What the question's label reads.
-QUESTION = "return document.getElementById('LabelKami').textContent"
+
+def question_drawn(driver):
+    """Whether the page (or the frame the driver is in) shows a question."""
+    return driver.execute_script("return document.getElementById('LabelKami').textContent").startswith("問題　　　")
+
+
 # Waits for the page's worker to be active.
 WORKER_READY = """const done = arguments[arguments.length - 1];
     navigator.serviceWorker.ready.then(() => done(true));"""
@@ -285,8 +289,7 @@ class PageCase(unittest.TestCase):
         # A page that draws no question fails the class before its first
         # case, not each case after a wait of its own.
         cls.driver.get(cls.origin + "/")
-        wait_until(lambda: cls.driver.execute_script(QUESTION).startswith("問題　　　"),
-                   "the page drew no question")
+        wait_until(lambda: question_drawn(cls.driver), "the page drew no question")
         # The first visit installs the site's worker, and the cases start
         # once it is in, as for a student back another day: WebKit can
         # leave a worker that a page left while it installed waiting for
@@ -374,7 +377,7 @@ class PageCase(unittest.TestCase):
             raise AssertionError("the page was not drawn within the script timeout")
 
     def wait_for_question(self, what):
-        wait_until(lambda: self.js(QUESTION).startswith("問題　　　"), what)
+        wait_until(lambda: question_drawn(self.driver), what)
 
     def press_until_new(self, press, what):
         """Presses until the question changes (now and then the same poem comes
@@ -446,8 +449,7 @@ class PageCase(unittest.TestCase):
             driver.get(f"{self.origin}/test-frame/{width}x{height}")
             frame = self.element("frame")
             driver.switch_to.frame(frame)
-            wait_until(lambda: self.js("return document.getElementById('LabelKami').textContent")
-                       .startswith("問題"), "the framed page drew no question")
+            self.wait_for_question("the framed page drew no question")
             return frame
 
     def as_a_phone(self, width, height):
