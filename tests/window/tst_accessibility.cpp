@@ -23,6 +23,20 @@ using namespace windowtest;
 
 namespace {
 
+// A verse as the window writes it, as it is recited: its reading, looked up
+// in the tables; the question keeps the word before its verse.
+QString recited(const QString &written)
+{
+    const QString prefix = text(quiz::questionPrefix);
+    const bool question = written.startsWith(prefix);
+    const QString verse = question ? written.mid(prefix.size()) : written;
+    for (int index = 1; index <= quiz::utaSize; ++index) {
+        if (text(quiz::uta(index)) == verse)
+            return (question ? prefix : QString()) + text(quiz::yomi(index));
+    }
+    return {};
+}
+
 // What the window told screen readers.
 QStringList turnsTold;
 

@@ -4,13 +4,45 @@
 #include "windowtest.h"
 
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace windowtest;
+
+namespace {
+
+// The runs of glyphs, each from one face, that draw `string` in `font`.
+QList<QGlyphRun> glyphRuns(const QFont &font, const QString &string)
+{
+    QTextLayout layout(string, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    return layout.glyphRuns();
+}
+
+// Glyphs that the font falls back to an empty box for: a face's own
+// missing glyph (index 0), or, where no face has the letter, the boxes of
+// Qt's stand-in engine, which is no face at all and has no character map
+// (on Windows its glyph indexes are not 0).
+int missingGlyphs(const QFont &font, const QString &string)
+{
+    int missing = 0;
+    for (const QGlyphRun &run : glyphRuns(font, string)) {
+        const bool noFace = run.rawFont().fontTable("cmap").isEmpty();
+        for (quint32 index : run.glyphIndexes())
+            missing += index == 0 || noFace ? 1 : 0;
+    }
+    return missing;
+}
+
+} // namespace
 
 class TestFaces : public QObject
 {

@@ -10,6 +10,17 @@
 using namespace Qt::StringLiterals;
 using namespace windowtest;
 
+namespace {
+
+// Ticks the bar to full, and past it, without waiting for the timer.
+void fillBar(TForm1 &form)
+{
+    for (int tick = 0; tick <= quiz::answerbar::maximum; ++tick)
+        form.TimerGameTimer();
+}
+
+} // namespace
+
 class TestPlay : public QObject
 {
     Q_OBJECT
