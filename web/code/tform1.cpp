@@ -62,7 +62,7 @@ TForm1::TForm1()
     page::listen(page::Element::window, Event::focus);
 
     // The bar's range is the quiz's; the page's bar starts empty.
-    page::setAttribute(ProgressBar, "max", std::to_string(quiz::answerbar::maximum));
+    page::setAttribute(ProgressBar, "max", quiz::answerbar::maximum);
     startTimer();
     FormCreate();
     focusNextWhereNothingHasIt();
