@@ -1,130 +1,151 @@
-// Each verse as a karuta reciter says it, for screen readers: a synthesizer
+// How a verse is recited, from the verse as it is written: a synthesizer
 // reads historical kana letter by letter and guesses a kanji's reading, so
-// what it is handed is written for the ear. The kana are modern and as they
-// sound: てふ is ちょう, the particle は is わ, the auxiliary む is ん, and
-// kanji are read as in the anthology (天の原 あまのはら, 春日 かすが).
-// Katakana stands where a synthesizer's dictionary would otherwise split
-// the kana into the wrong words (たつた as たった, いまはた as いま + は).
+// what it is handed is written for the ear, in modern kana as reciters say
+// it. The rules are those of modern kana; a few words the rules would
+// misread are listed with them.
 #include "yomi.h"
 
 #include <array>
-#include <cassert>
 
 namespace quiz {
 namespace {
 
-// One poem a line, in the order of the poem table: upper verse, lower verse.
-// clang-format off
-constexpr std::array<std::u16string_view, utaSize> readings = {
-    u"あきのたの　かりほのいおの　とまをあらみ　", u"わがころもでわ　つゆにぬれつつ　", // 1
-    u"はるすぎて　なつきにけらし　しろたえの　", u"ころもほすちょう　あまのかぐやま　", // 2
-    u"あしびきの　やまどりのおの　しだりおの　", u"ながながしよを　ひとりかもねん　", // 3
-    u"たごのうらに　うちいでてみれば　しろたえの　", u"ふじのたかねに　ゆきわふりつつ　", // 4
-    u"おくやまに　もみじふみわけ　なくしかの　", u"こえきくときぞ　あきわかなしき　", // 5
-    u"かささぎの　わたせるはしに　おくしもの　", u"しろきをみれば　よぞふけにける　", // 6
-    u"あまのはら　ふりさけみれば　かすがなる　", u"みかさのやまに　いでしつきかも　", // 7
-    u"わがいおわ　みやこのたつみ　しかぞすむ　", u"よをうじやまと　ひとわいうなり　", // 8
-    u"はなのいろわ　うつりにけりな　いたずらに　", u"わがみよにふる　ながめせしまに　", // 9
-    u"これやこの　ゆくもかえるも　わかれてわ　", u"しるもしらぬも　おうさかのせき　", // 10
-    u"わたのはら　やそしまかけて　こぎいでぬと　", u"ひとにわつげよ　あまのつりぶね　", // 11
-    u"あまつかぜ　くものかよいじ　ふきとじよ　", u"おとめのすがた　しばしとどめん　", // 12
-    u"つくばねの　みねよりおつる　みなのがわ　", u"こいぞつもりて　ふちとなりぬる　", // 13
-    u"みちのくの　しのぶもじずり　たれゆえに　", u"みだれそめにし　われならなくに　", // 14
-    u"きみがため　はるののにいでて　わかなつむ　", u"わがころもでに　ゆきわふりつつ　", // 15
-    u"たちわかれ　いなばのやまの　みねにおうる　", u"まつとしきかば　いまかえりこん　", // 16
-    u"ちはやぶる　かみよもきかず　タツタがわ　", u"からくれないに　みずくくるとわ　", // 17
-    u"すみのえの　きしによるなみ　よるさえや　", u"ゆめのかよいじ　ひとめよくらん　", // 18
-    u"なにわがた　みじかきあしの　ふしのまも　", u"あわでこのよを　すぐしてよとや　", // 19
-    u"わびぬれば　いまハタおなじ　なにわなる　", u"みをつくしても　あわんとぞおもう　", // 20
-    u"いまこんと　いいしばかりに　ながつきの　", u"ありあけのつきを　まちいでつるかな　", // 21
-    u"ふくからに　あきのくさきの　しおるれば　", u"むべやまかぜを　あらしというらん　", // 22
-    u"つきみれば　ちじにものこそ　かなしけれ　", u"わがみひとつの　あきにわあらねど　", // 23
-    u"このたびわ　ぬさもとりあえず　たむけやま　", u"もみじのにしき　かみのまにまに　", // 24
-    u"なにしおわば　おうさかやまの　さねかずら　", u"ひとにしられで　くるよしもがな　", // 25
-    u"おぐらやま　みねのもみじば　こころあらば　", u"いまひとたびの　みゆきまたなん　", // 26
-    u"みかのはら　わきてながるる　いずみがわ　", u"いつみきとてか　こいしかるらん　", // 27
-    u"やまざとわ　ふゆぞさびしさ　まさりける　", u"ひとめもくさも　かれぬとおもえば　", // 28
-    u"こころあてに　おらばやおらん　はつしもの　", u"おきまどわせる　しらぎくのはな　", // 29
-    u"ありあけの　つれなくみえし　わかれより　", u"あかつきばかり　うきものわなし　", // 30
-    u"あさぼらけ　ありあけのつきと　みるまでに　", u"よしののさとに　ふれるしらゆき　", // 31
-    u"やまがわに　かぜのかけたる　しがらみわ　", u"ながれもあえぬ　もみじなりけり　", // 32
-    u"ひさかたの　ひかりのどけき　はるのひに　", u"しずこころなく　はなのちるらん　", // 33
-    u"たれをかも　しるひとにせん　たかさごの　", u"まつもむかしの　ともならなくに　", // 34
-    u"ひとわいさ　こころもしらず　ふるさとわ　", u"ハナぞむかしの　かににおいける　", // 35
-    u"なつのよわ　まだよいながら　あけぬるを　", u"くものいずこに　つきやどるらん　", // 36
-    u"しらつゆに　かぜのふきしく　あきののわ　", u"つらぬきとめぬ　たまぞちりける　", // 37
-    u"わすらるる　みをばおもわず　ちかいてし　", u"ひとのいのちの　おしくもあるかな　", // 38
-    u"あさじうの　おののしのはら　しのぶれど　", u"あまりてなどか　ひとのこいしき　", // 39
-    u"しのぶれど　いろにいでにけり　わがこいわ　", u"ものやおもうと　ひとのとうまで　", // 40
-    u"こいすちょう　わがなわまだき　たちにけり　", u"ひとしれずこそ　おもいそめしか　", // 41
-    u"ちぎりきな　かたみにそでを　しぼりつつ　", u"すえのまつやま　なみこさじとわ　", // 42
-    u"あいみての　のちのこころに　くらぶれば　", u"むかしわものを　おもわざりけり　", // 43
-    u"おうことの　たえてしなくわ　なかなかに　", u"ひとをもみをも　うらみざらまし　", // 44
-    u"あわれとも　いうべきひとわ　おもおえで　", u"みのいたずらに　なりぬべきかな　", // 45
-    u"ゆらのとを　わたるふなびと　かじをたえ　", u"ゆくえもしらぬ　こいのみちかな　", // 46
-    u"やえむぐら　しげれるやどの　さびしきに　", u"ひとこそみえね　あきわきにけり　", // 47
-    u"かぜをいたみ　いわうつなみの　おのれのみ　", u"くだけてものを　おもうころかな　", // 48
-    u"みかきもり　えじのたくひの　よるわもえ　", u"ひるわきえつつ　ものをこそおもえ　", // 49
-    u"きみがため　おしからざりし　いのちさえ　", u"ながくもがなと　おもいけるかな　", // 50
-    u"かくとだに　えやわいぶきの　さしもぐさ　", u"さしもしらじな　もゆるおもいを　", // 51
-    u"あけぬれば　くるるものとわ　しりながら　", u"なおうらめしき　あさぼらけかな　", // 52
-    u"なげきつつ　ひとりぬるよの　あくるまわ　", u"いかにひさしき　ものとかわしる　", // 53
-    u"わすれじの　ゆくすえまでわ　かたければ　", u"きょうをかぎりの　いのちともがな　", // 54
-    u"たきのおとわ　たえてひさしく　なりぬれど　", u"なこそながれて　なおきこえけれ　", // 55
-    u"あらざらん　このよのほかの　おもいでに　", u"いまひとたびの　おうこともがな　", // 56
-    u"めぐりあいて　みしやそれとも　わかぬまに　", u"くもがくれにし　よわのつきかな　", // 57
-    u"ありまやま　いなのささはら　かぜふけば　", u"いでそよひとを　わすれやわする　", // 58
-    u"やすらわで　ねなましものを　さよふけて　", u"かたぶくまでの　つきをみしかな　", // 59
-    u"おおえやま　いくののみちの　とおければ　", u"まだふみもみず　あまのはしだて　", // 60
-    u"いにしえの　ならのみやこの　やえざくら　", u"きょうここのえに　においぬるかな　", // 61
-    u"よをこめて　とりのそらねわ　はかるとも　", u"よにおうさかの　せきわゆるさじ　", // 62
-    u"いまわただ　おもいたえなん　とばかりを　", u"ひとづてならで　いうよしもがな　", // 63
-    u"あさぼらけ　うじのかわぎり　たえだえに　", u"あらわれわたる　せぜのあじろぎ　", // 64
-    u"うらみわび　ほさぬそでだに　あるものを　", u"こいにくちなん　なこそおしけれ　", // 65
-    u"もろともに　あわれとおもえ　やまざくら　", u"はなよりほかに　しるひともなし　", // 66
-    u"はるのよの　ゆめばかりなる　たまくらに　", u"かいなくたたん　なこそおしけれ　", // 67
-    u"こころにも　あらでうきよに　ながらえば　", u"こいしかるべき　よわのつきかな　", // 68
-    u"あらしふく　みむろのやまの　もみじばわ　", u"タツタのかわの　にしきなりけり　", // 69
-    u"さびしさに　やどをたちいでて　ながむれば　", u"いずこもおなじ　あきのゆうぐれ　", // 70
-    u"ゆうされば　かどたのいなば　おとずれて　", u"あしのまろやに　あきかぜぞふく　", // 71
-    u"おとにきく　たかしのはまの　あだなみわ　", u"かけじやそでの　ぬれもこそすれ　", // 72
-    u"たかさごの　おのえのさくら　さきにけり　", u"とやまのかすみ　たたずもあらなん　", // 73
-    u"うかりける　ひとをはつせの　やまおろしよ　", u"はげしかれとわ　いのらぬものを　", // 74
-    u"ちぎりおきし　させもがつゆを　いのちにて　", u"あわれことしの　あきもいぬめり　", // 75
-    u"わたのはら　こぎいでてみれば　ひさかたの　", u"くもいにまがう　おきつしらなみ　", // 76
-    u"せをはやみ　いわにせかるる　たきがわの　", u"われてもすえに　あわんとぞおもう　", // 77
-    u"あわじしま　かようちどりの　なくこえに　", u"いくよねざめぬ　すまのせきもり　", // 78
-    u"あきかぜに　たなびくくもの　たえまより　", u"もれいずるつきの　かげのさやけさ　", // 79
-    u"ながからん　こころもしらず　くろかみの　", u"みだれてけさわ　ものをこそおもえ　", // 80
-    u"ほととぎす　なきつるかたを　ながむれば　", u"ただありあけの　つきぞのこれる　", // 81
-    u"おもいわび　さてもいのちわ　あるものを　", u"うきにたえぬわ　なみだなりけり　", // 82
-    u"よのなかよ　みちこそなけれ　おもいいる　", u"やまのおくにも　しかぞなくなる　", // 83
-    u"ながらえば　またこのごろや　しのばれん　", u"うしとみしよぞ　いまわこいしき　", // 84
-    u"よもすがら　ものおもうころわ　あけやらで　", u"ねやのひまさえ　つれなかりけり　", // 85
-    u"なげけとて　つきやわものを　おもわする　", u"かこちがおなる　わがなみだかな　", // 86
-    u"むらさめの　つゆもまだひぬ　まきのはに　", u"きりたちのぼる　あきのゆうぐれ　", // 87
-    u"なにわえの　あしのかりねの　ひとよゆえ　", u"みをつくしてや　こいわたるべき　", // 88
-    u"たまのおよ　たえなばたえね　ながらえば　", u"しのぶることの　よわりもぞする　", // 89
-    u"みせばやな　おじまのあまの　そでだにも　", u"ぬれにぞぬれし　いろわかわらず　", // 90
-    u"きりぎりす　なくやしもよの　さむしろに　", u"ころもかたしき　ひとりかもねん　", // 91
-    u"わがそでわ　しおひにみえぬ　おきのいしの　", u"ひとこそしらね　かわくまもなし　", // 92
-    u"よのなかわ　つねにもがもな　なぎさこぐ　", u"あまのおぶねの　つなでかなしも　", // 93
-    u"みよしのの　やまのあきかぜ　さよふけて　", u"ふるさとさむく　ころもうつなり　", // 94
-    u"おおけなく　うきよのたみに　おおうかな　", u"わがたつそまに　すみぞめのそで　", // 95
-    u"はなさそう　あらしのにわの　ゆきならで　", u"ふりゆくものわ　わがみなりけり　", // 96
-    u"こぬひとを　まつほのうらの　ゆうなぎに　", u"やくやもしおの　みもこがれつつ　", // 97
-    u"かぜそよぐ　ならのおがわの　ゆうぐれわ　", u"みそぎぞなつの　しるしなりける　", // 98
-    u"ひともおし　ひともうらめし　あじきなく　", u"よをおもうゆえに　ものおもうみわ　", // 99
-    u"ももしきや　ふるきのきばの　しのぶにも　", u"なおあまりある　むかしなりけり　", // 100
+constexpr char16_t ideographicSpace = u'\u3000';
+
+bool isHiragana(char16_t c)
+{
+    return c >= u'ぁ' && c <= u'ゖ';
+}
+
+struct Spelling
+{
+    std::u16string_view written;
+    std::u16string_view recited;
 };
-// clang-format on
+
+// Words that the rules below would misread, as they stand in the table's
+// kana, and how they are recited.
+constexpr std::array exceptions = {
+    // Words that begin inside a phrase, whose first kana the rule for ハ行
+    // inside a word would turn to わ, い, う, え or お: 人 and 一
+    // (いまひとたび, わが身ひとつ, いでそよひとを), 経る, 干す, 外, 文,
+    // 吹く, 更け, 速み, 隙, 干ぬ, and the place 松帆.
+    Spelling{u"ひと", u"ひと"},
+    Spelling{u"よにふる", u"よにふる"},
+    Spelling{u"ほす", u"ほす"},
+    Spelling{u"ほか", u"ほか"},
+    Spelling{u"ふみ", u"ふみ"},
+    Spelling{u"ふく", u"ふく"},
+    Spelling{u"ふけ", u"ふけ"},
+    Spelling{u"はやみ", u"はやみ"},
+    Spelling{u"ひま", u"ひま"},
+    Spelling{u"まだひぬ", u"まだひぬ"},
+    Spelling{u"まつほ", u"まつほ"},
+    // を that begins or stands inside a word, not the particle: 惜し, 萎る.
+    Spelling{u"をし", u"おし"},
+    Spelling{u"しをる", u"しおる"},
+    // む of a verb at a phrase's end, not the auxiliary: 住む, 摘む.
+    Spelling{u"すむ", u"すむ"},
+    Spelling{u"つむ", u"つむ"},
+    // つて voiced in a compound, which modern kana writes づ too: 人づて.
+    Spelling{u"づて", u"づて"},
+    // The pillow word that reciters say as written.
+    Spelling{u"ちはやぶる", u"ちはやぶる"},
+    // In katakana, as a synthesizer would read いまはた as いま and the
+    // particle は.
+    Spelling{u"いまはたおなじ", u"いまハタおなじ"},
+};
+
+// Pairs of kana that are recited as one long sound.
+constexpr std::array longSounds = {
+    Spelling{u"てふ", u"ちょう"},
+    Spelling{u"けふ", u"きょう"},
+    Spelling{u"あふ", u"おう"},
+};
+
+// One kana of historical kana as it is recited: `initial` where it begins
+// a phrase, `next` the character written after it.
+char16_t modern(char16_t c, bool initial, char16_t next)
+{
+    switch (c) {
+    case u'ゐ': return u'い';
+    case u'ゑ': return u'え';
+    case u'ぢ': return u'じ';
+    case u'づ': return u'ず';
+    // ハ行 inside a word, and the particle は, as they sound.
+    case u'は': return initial ? c : u'わ';
+    case u'ひ': return initial ? c : u'い';
+    case u'ふ': return initial ? c : u'う';
+    case u'へ': return initial ? c : u'え';
+    case u'ほ': return initial ? c : u'お';
+    // The particle を keeps its letter, which every synthesizer reads お;
+    // at a word's start it is お.
+    case u'を': return initial ? u'お' : c;
+    // The auxiliary む (らむ, けむ, なむ) as reciters say it, at a
+    // phrase's end or before と.
+    case u'む': return !initial && (next == ideographicSpace || next == u'と') ? u'ん' : c;
+    default: return c;
+    }
+}
+
+// The spelling of `list` that `rest` begins with, if any.
+template<std::size_t size>
+const Spelling *spelledAt(std::u16string_view rest, const std::array<Spelling, size> &list)
+{
+    for (const Spelling &spelling : list) {
+        if (rest.substr(0, spelling.written.size()) == spelling.written)
+            return &spelling;
+    }
+    return nullptr;
+}
 
 } // namespace
 
-std::u16string_view yomi(int index)
+std::u16string recite(std::u16string_view verse)
 {
-    assert(index >= 1 && index <= utaSize);
-    return readings[static_cast<std::size_t>(index - 1)];
+    std::u16string out;
+    bool initial = true;
+    std::size_t at = 0;
+    while (at < verse.size()) {
+        const char16_t c = verse[at];
+        if (c == ideographicSpace) {
+            // One space after each phrase: a second is no phrase.
+            if (!out.empty() && out.back() != ideographicSpace)
+                out += c;
+            ++at;
+            initial = true;
+            continue;
+        }
+        const std::u16string_view rest = verse.substr(at);
+        if (!isHiragana(c)) {
+            std::size_t end = at;
+            while (end < verse.size() && !isHiragana(verse[end]) && verse[end] != ideographicSpace
+                   && verse[end] != u'《')
+                ++end;
+            if (end < verse.size() && verse[end] == u'《') {
+                const std::size_t close = verse.find(u'》', end);
+                out += verse.substr(end + 1, close - end - 1);
+                at = close + 1;
+            } else {
+                out += unreadKanji;
+                at = end;
+            }
+            initial = false;
+            continue;
+        }
+        const Spelling *word = spelledAt(rest, exceptions);
+        if (!word)
+            word = spelledAt(rest, longSounds);
+        if (word) {
+            out += word->recited;
+            at += word->written.size();
+        } else {
+            out += modern(c, initial, at + 1 < verse.size() ? verse[at + 1] : ideographicSpace);
+            ++at;
+        }
+        initial = false;
+    }
+    return out;
 }
 
 } // namespace quiz

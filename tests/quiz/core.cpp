@@ -3,6 +3,7 @@
 // emscripten, so that one source checks the core wherever it runs; a case
 // runs alone by its name (unit_core turn_draws_in_order), --list names them.
 #include "answerbar.h"
+#include "audited.h"
 #include "cases.h"
 #include "chisquare.h"
 #include "randomsource.h"
@@ -219,6 +220,81 @@ const Registered readingsStructure{"readings_structure", [] {
         check(phrases(reading).size() == phrases(uta(i)).size(), "as many phrases as the verse",
               where);
     }
+}};
+
+// Where `reading` falls short of `written` as the rules recite it, phrase by
+// phrase, each run of kanji standing for one or more kana; empty where it
+// does not.
+std::string readingFault(std::u16string_view written, std::u16string_view reading)
+{
+    const std::u16string pattern = recite(written);
+    const std::vector<std::u16string_view> wanted = phrases(pattern);
+    const std::vector<std::u16string_view> given = phrases(reading);
+    if (wanted.size() != given.size())
+        return number(int(given.size())) + " phrases, not " + number(int(wanted.size()));
+    // Whether `text` is `shape`, an unreadKanji in it standing for one or more kana.
+    const auto fits = [](auto &self, std::u16string_view shape, std::u16string_view text) -> bool {
+        if (shape.empty())
+            return text.empty();
+        if (shape.front() != unreadKanji)
+            return !text.empty() && text.front() == shape.front()
+                && self(self, shape.substr(1), text.substr(1));
+        for (std::size_t taken = 1; taken <= text.size(); ++taken) {
+            if (self(self, shape.substr(1), text.substr(taken)))
+                return true;
+        }
+        return false;
+    };
+    for (std::size_t k = 0; k < wanted.size(); ++k) {
+        if (!fits(fits, wanted[k], given[k])) {
+            std::u16string shown(wanted[k]);
+            std::replace(shown.begin(), shown.end(), unreadKanji, u'＊');
+            return "phrase " + number(int(k + 1)) + " " + utf8(given[k]) + " is not "
+                + utf8(shown) + " (＊ a kanji's reading)";
+        }
+    }
+    return {};
+}
+
+// The readings as they were typed by hand hold, entry by entry, the kana
+// each verse is written with, recited by the rules: a historical kana
+// left in, a mora dropped or added outside a kanji, or a neighbour's
+// reading is told, with its entry and phrase.
+const Registered readingsFollowTheRules{"readings_follow_the_rules", [] {
+    for (int i = 1; i <= utaSize; ++i) {
+        const std::string fault = readingFault(uta(i), auditedReadings[i - 1]);
+        check(fault.empty(), "the reading holds the verse's kana as recited",
+              "entry " + number(i) + ": " + fault);
+    }
+}};
+
+// The check above, on readings with one fault each, and on two that are
+// right; the faults are those a hand makes.
+const Registered readingFaultsTold{"reading_faults_told", [] {
+    const std::tuple<const char *, int, std::u16string_view, bool> rows[] = {
+        {"right", 26, u"こいぞつもりて　ふちとなりぬる　", true},
+        {"right, katakana for a kanji", 33, u"ちはやぶる　かみよもきかず　タツタがわ　", true},
+        {"a historical kana left in", 26, u"こひぞつもりて　ふちとなりぬる　", false},
+        {"a particle left as は", 2, u"わがころもでは　つゆにぬれつつ　", false},
+        {"the auxiliary む left in", 6, u"ながながしよを　ひとりかもねむ　", false},
+        {"a mora dropped", 26, u"こいぞつもて　ふちとなりぬる　", false},
+        {"a mora added", 26, u"こいぞつもりてに　ふちとなりぬる　", false},
+        {"a kanji read as nothing", 1, u"あきのの　かりほのいおの　とまをあらみ　", false},
+        {"a neighbour's reading", 26, u"みだれそめにし　われならなくに　", false},
+        {"a phrase missing", 26, u"こいぞつもりて　", false},
+    };
+    for (const auto &[row, index, reading, right] : rows)
+        check(readingFault(uta(index), reading).empty() == right,
+              right ? "a right reading passes" : "a faulty reading is told", row);
+}};
+
+// What the program recites is what was typed by hand and checked, entry
+// by entry.
+const Registered readingsAsAudited{"readings_as_audited", [] {
+    for (int i = 1; i <= utaSize; ++i)
+        check(yomi(i) == auditedReadings[i - 1], "the verse is recited as audited",
+              "entry " + number(i) + ": " + utf8(yomi(i)) + ", not "
+                  + utf8(auditedReadings[i - 1]));
 }};
 
 // The readings that a synthesizer, given the verse as it is written, says
