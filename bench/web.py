@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Prints what the web page costs in headless Chromium over loopback, beside
-two floors measured in the same run: the same page with no script and its
-question and answers written in (the same HTML, style, faces and texts,
-with nothing to run), from the browser's cache; and that static page again
-under a service worker that serves it from its own cache, as the page is
-served offline.
+two floors measured in the same run: the page as it stands once it has
+drawn its first question, with its script taken out (the same document,
+style, faces and texts, with nothing to run: bench/floors.py builds it
+from the page itself), from the browser's cache; and that static page
+again under a service worker that serves it from its own cache, as the
+page is served offline.
 
     web.py SITE [RUNS] [--phone]
 
@@ -42,9 +43,7 @@ and a slow 4G network (150 ms round trip, 1.6 Mbit/s down, 750 kbit/s up).
 import collections
 import email.utils
 import gzip
-import json
 import os
-import re
 import shutil
 import statistics
 import sys
@@ -56,77 +55,22 @@ from selenium import webdriver
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 from siteserver import SiteHandler, serve  # noqa: E402
 
+import floors  # noqa: E402
+
 arguments = [a for a in sys.argv[1:] if a != "--phone"]
 SITE = os.path.abspath(arguments[0])
 RUNS = int(arguments[1]) if len(arguments) > 1 else 7
 PHONE_ONLY = "--phone" in sys.argv
-
-QUESTION = ["問題　　　", "あしびきの　", "山鳥の尾の　", "しだり尾の　"]
-ANSWERS = ["花ぞ昔の　香ににほひける　", "雲のいづこに　月やどるらむ　", "ながながし夜を　ひとりかも寝む　",
-           "つらぬきとめぬ　玉ぞ散りける　", "しづこころなく　花の散るらむ　", "人のいのちの　惜しくもあるかな　",
-           "ながれもあへぬ　紅葉なりけり　", "あまりてなどか　人の恋しき　"]
 
 # ---- The floors, beside a copy of the site ----
 
 work = tempfile.mkdtemp()
 site = os.path.join(work, "site")
 shutil.copytree(SITE, site)
-with open(os.path.join(SITE, "index.html"), encoding="utf-8") as f:
-    page = f.read()
-# The page less everything its script brings: the script, its code's
-# preload and the manifest; the question in its phrases, as the page
-# writes it, and the answers in their slots at the tops a turn gives,
-# which the page's policy would refuse to a style attribute (the page's
-# code sets them through the style's object model).
-floor = re.sub(r'<script[^>]*></script>\n', "", page)
-floor = re.sub(r'<meta http-equiv="Content-Security-Policy"[^>]*>\n', "", floor)
-floor = re.sub(r'<link rel="preload" href="kotonami.wasm"[^>]*>\n', "", floor)
-floor = floor.replace('<link rel="manifest" href="manifest.webmanifest">\n', "")
-floor = re.sub(r'(<span id="LabelKami"[^>]*>)', r"\1" + "<wbr>".join(
-    f"<span>{phrase}</span>" for phrase in QUESTION), floor)
-for k, text in enumerate(ANSWERS, 1):
-    floor = floor.replace(f'<span id="LabelSimo{k}" class="label slot">',
-                          f'<span id="LabelSimo{k}" class="label slot" '
-                          f'style="--slot-top: {50 * k - 20}">{text}')
-with open(os.path.join(site, "floor.html"), "w", encoding="utf-8") as f:
-    f.write(floor)
-
-# The second floor registers a worker once it has loaded, as the page does,
-# and the worker is the site's own, keeping the floor's files instead.
-with open(os.path.join(site, "floor-sw.html"), "w", encoding="utf-8") as f:
-    f.write(floor.replace("</head>", '<script src="floor-register.js" defer></script>\n</head>'))
-with open(os.path.join(site, "floor-register.js"), "w", encoding="utf-8") as f:
-    f.write('addEventListener("load", () => navigator.serviceWorker.register("floor-sw.js"));\n')
-with open(os.path.join(SITE, "sw.js"), encoding="utf-8") as f:
-    worker = f.read()
-floor_files = ["floor-sw.html", "floor-register.js", "kotonami.css", "fonts/gyosho.woff2",
-               "fonts/mincho.woff2", "fonts/gothic.woff2", "images/kotonami-32.png"]
-worker, count = re.subn(r"const FILES = \[.*?\];", "const FILES = " + json.dumps(floor_files) + ";",
-                        worker, flags=re.S)
-if count != 1:
-    raise SystemExit("web.py: the site's worker lists its files in no 'const FILES = [...];'")
-with open(os.path.join(site, "floor-sw.js"), "w", encoding="utf-8") as f:
-    f.write(worker)
-
-# Two floors for a page at rest: the static page with a timer that does
-# nothing every 100 ms, and with one that fills the same progress element
-# from a few lines of script, writing it only while it fills.
-IDLE_FLOORS = {
-    "empty timer": "setInterval(() => {}, 100);\n",
-    "plain bar": ('const bar = document.getElementById("ProgressBar");\n'
-                  "setInterval(() => { if (bar.value < 100) bar.value += 1; }, 100);\n"),
-}
-for name, code in IDLE_FLOORS.items():
-    stem = "floor-" + name.replace(" ", "-")
-    with open(os.path.join(site, stem + ".html"), "w", encoding="utf-8") as f:
-        f.write(floor.replace("</head>", f'<script src="{stem}.js" defer></script>\n</head>'))
-    with open(os.path.join(site, stem + ".js"), "w", encoding="utf-8") as f:
-        f.write(code)
 
 # The page at its folder's address, as a player is sent to it.
 VARIANTS = {"page": "", "floor": "floor.html", "floor under a worker": "floor-sw.html"}
-IDLE_VARIANTS = {"page": "", "plain bar": "floor-plain-bar.html",
-                 "empty timer": "floor-empty-timer.html"}
+IDLE_VARIANTS = {"page": "", **{name: floors.idle_page(name) for name in floors.IDLE}}
 # Fewer runs at rest than for the rest, as each waits for a bar to fill.
 IDLE_RUNS = min(RUNS, 5)
 
@@ -292,9 +236,9 @@ def at_rest(name, phone, figures):
         time.sleep(max(0.0, restarted + 10.5 - time.monotonic()))
         if name != "empty timer":
             value = driver.execute_script("return document.getElementById('ProgressBar').value")
-            if value != 100:
-                raise SystemExit(f"web.py: {name}: the bar stands at {value}, not full, "
-                                 "after ten seconds")
+            if value != built.maximum:
+                raise SystemExit(f"web.py: {name}: the bar stands at {value}, not full at "
+                                 f"{built.maximum}, after ten seconds")
         figures[f"{name}: at rest"].append(main_thread_per_second(driver))
     finally:
         driver.quit()
@@ -418,6 +362,14 @@ def report(figures, title, phone):
         print(row(f"the bar full, at rest: {name}", figures[f"{name}: at rest"], "ms/s"))
     print(ratio_row(figures, "at rest", "empty timer", "at most 1.2"))
 
+
+# The floors, from the page as it stands once drawn.
+driver = browser(False)
+try:
+    built = floors.snapshot(driver, f"{origin}/")
+finally:
+    driver.quit()
+floors.write(site, built)
 
 desktop = None if PHONE_ONLY else measure(False)
 phone = measure(True)
