@@ -6,7 +6,7 @@ and, under the floor's worker, every file the floor fetched kept. A change
 to the page that a floor no longer follows fails here, naming the floor.
 Nothing here is timed.
 
-    floors.py SITE
+    bench_floors.py SITE
 """
 import os
 import shutil
