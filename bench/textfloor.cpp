@@ -4,6 +4,8 @@
 // title, the date, the two buttons, the three menus, a question and eight
 // answers, on plain labels and buttons, with no quiz logic and no widgets of
 // kotonami's. With --timer it also runs an empty 100 ms timer.
+#include "textfloor.h"
+
 #include "fonts.h"
 #include "turn.h"
 #include "uta.h"
@@ -35,12 +37,8 @@ QLabel *label(const QString &text, QWidget *parent, QPoint at, const QFont &font
 
 } // namespace
 
-int main(int argc, char *argv[])
+void buildTextFloor(QMainWindow &window)
 {
-    QApplication app(argc, argv);
-    fonts::installSubstitutions();
-
-    QMainWindow window;
     window.setWindowTitle(u"Form1"_s);
     window.setFont(fonts::font(fonts::tahoma, 11));
     auto *client = new QWidget(&window);
@@ -59,10 +57,22 @@ int main(int argc, char *argv[])
     // Poem 1 and the eight lower verses that follow it in the table.
     label(u"問題　　　"_s + verse(1), client, {93, 106}, fonts::font(fonts::gyosho, 24, true));
     const QFont answers = fonts::font(fonts::gyosho, 21);
+    // Each answer at its slot's left in the answer panel.
+    constexpr int lefts[quiz::slotCount] = {18, 18, 18, 16, 18, 18, 16, 16};
     for (int k = 1; k <= quiz::slotCount; ++k)
-        label(verse(2 * k), client, {111, 160 + quiz::yr(k)}, answers);
+        label(verse(2 * k), client, {93 + lefts[k - 1], 160 + quiz::yr(k)}, answers);
 
     window.resize(834, 692 + menus->sizeHint().height());
+}
+
+#ifndef KOTONAMI_NO_FLOOR_MAIN
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    fonts::installSubstitutions();
+
+    QMainWindow window;
+    buildTextFloor(window);
     QTimer timer;
     if (app.arguments().contains(u"--timer"_s)) {
         QObject::connect(&timer, &QTimer::timeout, [] {});
@@ -72,3 +82,4 @@ int main(int argc, char *argv[])
     window.show();
     return app.exec();
 }
+#endif
