@@ -296,11 +296,24 @@ def measure(phone):
     return figures
 
 
+def verdict(figure, target, unit, digits):
+    """Whether FIGURE meets TARGET ("at most N"), and where it does not,
+    by how much."""
+    bound = float(target.split()[-1])
+    if round(figure, digits) <= bound:
+        return "met"
+    over = figure - bound
+    return f"NOT MET, over by {over:.{digits}f} {unit} ({over / bound:.0%})"
+
+
 def row(label, values, unit, scale=1.0, target=""):
     values = [v / scale for v in values]
     digits = 2 if unit == "x" else 1
-    text = (f"  {label:44} median {statistics.median(values):8.{digits}f} {unit:2}"
+    median = statistics.median(values)
+    text = (f"  {label:44} median {median:8.{digits}f} {unit:2}"
             f"  (min {min(values):.{digits}f}, max {max(values):.{digits}f})")
+    if target.startswith("at most"):
+        return text + f"  target: {target}: {verdict(median, target, unit, digits)}"
     return text + (f"  target: {target}" if target else "")
 
 
@@ -320,8 +333,10 @@ def code_size():
         raw += len(data)
         packed += len(gzip.compress(data, 6, mtime=0))
     print("The page's code, JavaScript and WebAssembly together:")
-    print(f"  as built {raw / 1000:8.1f} KB  target: at most 28")
-    print(f"  compressed (gzip) {packed / 1000:8.1f} KB  target: at most 13")
+    for label, size, target in (("as built", raw, "at most 28"),
+                                ("compressed (gzip)", packed, "at most 13")):
+        print(f"  {label} {size / 1000:8.1f} KB  target: {target}: "
+              f"{verdict(size / 1000, target, 'KB', 1)}")
 
 
 def report(figures, title, phone):
@@ -350,7 +365,8 @@ def report(figures, title, phone):
               target="under 30 in every run" if phone else ""))
     if phone:
         long_runs = sum(1 for t in figures["page: longest own script"] if t >= 30)
-        print(f"  runs where the page's own script ran 30 ms or more at once: {long_runs} of {RUNS}")
+        print(f"  runs where the page's own script ran 30 ms or more at once: {long_runs} of {RUNS}"
+              f": {'met' if not long_runs else 'NOT MET'}")
     for kind in MAIN_THREAD.values():
         print(row(f"one turn, main thread, {kind}: page", figures[f"page: a turn, {kind}"], "ms"))
     print(row("JavaScript heap used: page", figures["page: JavaScript heap"], "KB", 1000))
