@@ -5,6 +5,7 @@
 // Each run of kanji carries its reading in 《》, as ruby, from which the
 // verse's recited reading follows by the rules of modern kana.
 #include "uta.h"
+
 #include "yomi.h"
 
 #include <array>

@@ -68,23 +68,35 @@ constexpr std::array longSounds = {
 char16_t modern(char16_t c, bool initial, char16_t next)
 {
     switch (c) {
-    case u'ゐ': return u'い';
-    case u'ゑ': return u'え';
-    case u'ぢ': return u'じ';
-    case u'づ': return u'ず';
+    case u'ゐ':
+        return u'い';
+    case u'ゑ':
+        return u'え';
+    case u'ぢ':
+        return u'じ';
+    case u'づ':
+        return u'ず';
     // ハ行 inside a word, and the particle は, as they sound.
-    case u'は': return initial ? c : u'わ';
-    case u'ひ': return initial ? c : u'い';
-    case u'ふ': return initial ? c : u'う';
-    case u'へ': return initial ? c : u'え';
-    case u'ほ': return initial ? c : u'お';
+    case u'は':
+        return initial ? c : u'わ';
+    case u'ひ':
+        return initial ? c : u'い';
+    case u'ふ':
+        return initial ? c : u'う';
+    case u'へ':
+        return initial ? c : u'え';
+    case u'ほ':
+        return initial ? c : u'お';
     // The particle を keeps its letter, which every synthesizer reads お;
     // at a word's start it is お.
-    case u'を': return initial ? u'お' : c;
+    case u'を':
+        return initial ? u'お' : c;
     // The auxiliary む (らむ, けむ, なむ) as reciters say it, at a
     // phrase's end or before と.
-    case u'む': return !initial && (next == ideographicSpace || next == u'と') ? u'ん' : c;
-    default: return c;
+    case u'む':
+        return !initial && (next == ideographicSpace || next == u'と') ? u'ん' : c;
+    default:
+        return c;
     }
 }
 

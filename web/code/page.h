@@ -138,7 +138,8 @@ inline void setAttribute(Element element, std::string_view name, int value)
     char digits[12];
     char *const end = digits + sizeof digits;
     char *at = end;
-    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    unsigned magnitude
+        = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
     do
         *--at = static_cast<char>('0' + magnitude % 10);
     while (magnitude /= 10);
