@@ -134,13 +134,15 @@ std::u16string recite(std::u16string_view verse)
             while (end < verse.size() && !isHiragana(verse[end]) && verse[end] != ideographicSpace
                    && verse[end] != u'《')
                 ++end;
-            if (end < verse.size() && verse[end] == u'《') {
-                const std::size_t close = verse.find(u'》', end);
+            const std::size_t close
+                = end < verse.size() && verse[end] == u'《' ? verse.find(u'》', end) : verse.npos;
+            if (close != verse.npos) {
                 out += verse.substr(end + 1, close - end - 1);
                 at = close + 1;
             } else {
                 out += unreadKanji;
-                at = end;
+                // A ruby left open reads as nothing to the verse's end.
+                at = end < verse.size() && verse[end] == u'《' ? verse.size() : end;
             }
             initial = false;
             continue;

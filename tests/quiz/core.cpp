@@ -288,6 +288,21 @@ const Registered readingFaultsTold{"reading_faults_told", [] {
               right ? "a right reading passes" : "a faulty reading is told", row);
 }};
 
+// The rules on verses of their own: a kanji's ruby read, a kanji without
+// one left to a check, a ruby left open ending the verse.
+const Registered recitedByTheRules{"recited_by_the_rules", [] {
+    const std::tuple<const char *, std::u16string_view, std::u16string_view> rows[] = {
+        {"ruby", u"春日《かすが》なる　", u"かすがなる　"},
+        {"no ruby", u"春日なる　", u"\uFFFCなる　"},
+        {"てふ, は, む", u"恋すてふ　わが名はまだき　とどめむ　", u"\uFFFCすちょう　わが\uFFFCわまだき　とどめん　"},
+        {"a ruby left open", u"秋《あき", u"\uFFFC"},
+        {"two spaces, one phrase", u"名《な》こそをしけれ　　", u"なこそおしけれ　"},
+    };
+    for (const auto &[row, verse, recited] : rows)
+        check(recite(verse) == recited, "the verse is recited by the rules",
+              std::string(row) + ": " + utf8(recite(verse)));
+}};
+
 // What the program recites is what was typed by hand and checked, entry
 // by entry.
 const Registered readingsAsAudited{"readings_as_audited", [] {
