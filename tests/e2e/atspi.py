@@ -8,6 +8,11 @@ through AT-SPI.
     atspi.py turn     the question as "TEXT<tab>NAME", then "TOP<tab>TEXT<tab>NAME"
                       per answer slot: each verse as it is written (its
                       description) and as a screen reader says it (its name)
+    atspi.py pointed  what a screen reader finds at the centre of each verse
+                      as drawn, as a touch screen's exploration and Orca's
+                      mouse review ask for it: "ROLE<tab>NAME<tab>TEXT" a
+                      verse, the deepest object at that point, TEXT what it
+                      offers for review (empty where it has no text)
     atspi.py bar      the answer-time bar's value
     atspi.py full     the answer-time bar's value when full, its maximum
     atspi.py alerts   "TITLE<tab>TEXT" for each message box that is open
@@ -124,6 +129,42 @@ def turn():
     return 0
 
 
+def verses(form):
+    """The question's label and the answer slots', each with the part of
+    it that its panel shows."""
+    for panel, labels in ((find(form, Role.FILLER, name="問題"),
+                           [find(form, Role.LABEL, prefix="問題")]),
+                          (find(form, Role.FILLER, name="解答"), None)):
+        clip = panel.get_extents(Atspi.CoordType.SCREEN)
+        for label in labels or list(children(panel)):
+            box = label.get_extents(Atspi.CoordType.SCREEN)
+            left, top = max(box.x, clip.x), max(box.y, clip.y)
+            right = min(box.x + box.width, clip.x + clip.width)
+            bottom = min(box.y + box.height, clip.y + clip.height)
+            yield label, (left + right) // 2, (top + bottom) // 2
+
+
+def at_point(node, x, y):
+    """The deepest object at screen point X, Y below NODE."""
+    while True:
+        child = node.get_accessible_at_point(x, y, Atspi.CoordType.SCREEN)
+        if child is None or child == node:
+            return node
+        node = child
+
+
+def pointed():
+    form = window(application())
+    for _, x, y in verses(form):
+        found = at_point(form, x, y)
+        text = ""
+        if "Text" in found.get_interfaces():
+            text = found.get_text(0, found.get_character_count())
+        role = "label" if found.get_role() == Role.LABEL else found.get_role().value_nick
+        print(f"{role}\t{found.get_name()}\t{text}")
+    return 0
+
+
 def bar():
     form = window(application())
     print(int(find(form, Role.PROGRESS_BAR).get_current_value()))
@@ -145,8 +186,8 @@ def alerts():
 
 
 if __name__ == "__main__":
-    commands = {"apps": apps, "shown": shown, "turn": turn, "bar": bar, "full": full,
-                "alerts": alerts}
+    commands = {"apps": apps, "shown": shown, "turn": turn, "pointed": pointed, "bar": bar,
+                "full": full, "alerts": alerts}
     if len(sys.argv) == 3 and sys.argv[1] == "press":
         sys.exit(press(sys.argv[2]))
     if len(sys.argv) != 2 or sys.argv[1] not in commands:

@@ -68,6 +68,22 @@ shown_turn() {
     expect_legal_turn
     atspi turn | awk -F '\t' '{ print $NF }'
 }
+# What a screen reader finds where each verse is drawn, exploring by touch or
+# with the pointer (Orca's mouse review): the verse's own label, named with
+# its reading, and offering for review no text but that reading. Where not,
+# what it found is in $home/pointed.
+verses_found_where_drawn() {
+    atspi turn >"$home/turn"
+    atspi pointed >"$home/pointed"
+    awk -F '\t' 'NR == FNR { name[FNR] = $NF; verses = FNR; next }
+        $1 != "label" || $2 != name[FNR] || ($3 != "" && $3 != $2) { wrong = wrong " " FNR }
+        END { exit (wrong != "" || FNR != verses) }' "$home/turn" "$home/pointed"
+}
+pointed_fault() {
+    printf 'the object at the centre of a verse is not its label named with its reading: %s' \
+        "$(tr '\t\n' ' |' <"$home/pointed")"
+}
+
 # Where Orca has not, what it left out of the turn is in $home/unspoken.
 spoke_turn() { shown_turn | speech heard "$log" "$1" >"$home/heard" 2>"$home/unspoken"; }
 
@@ -82,6 +98,8 @@ xdotool windowfocus --sync "$wid"
 wait_until spoke_turn "$before_focus" ||
     give_up "Orca did not speak the first turn once the window had the focus: it left out $(cat "$home/unspoken")"
 echo "first turn, once the window had the focus: $(cat "$home/heard")"
+verses_found_where_drawn || fail "$(pointed_fault)"
+echo "at each verse's centre, its label named with its reading, with nothing else to review"
 
 first=$(shown_turn)
 before_key=$(wc -c <"$log")
@@ -91,6 +109,7 @@ wait_for "Space on 次の歌 drew no new turn" changed
 wait_until spoke_turn "$before_key" ||
     give_up "Orca did not speak the new turn: it left out $(cat "$home/unspoken")"
 echo "after Space: $(cat "$home/heard")"
+verses_found_where_drawn || fail "after Space, $(pointed_fault)"
 
 # Everything after the turn's reading, while the bar fills.
 after_turn=$(wc -c <"$log")
@@ -115,4 +134,4 @@ expect_exit_zero
 # which Orca 51 asks for and does without).
 ! grep -q 'does not implement' "$program_errors" \
     || fail "the program wrote that it does not answer what Orca asked:$(grep 'does not implement' "$program_errors" | sort | uniq -c | head -n 5)"
-echo "PASS: Orca spoke the first turn on focus and the next one after Space, each verse as it is recited, and the bar kept quiet"
+echo "PASS: Orca spoke the first turn on focus and the next one after Space, each verse as it is recited, found each where it is drawn, and the bar kept quiet"
