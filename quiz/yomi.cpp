@@ -24,8 +24,9 @@ struct Spelling
 };
 
 // Words that the rules below would misread, as they stand in the table's
-// kana, and how they are recited.
-constexpr std::array exceptions = {
+// kana, and how they are recited; then the pairs of kana recited as one
+// long sound. The first that a verse's kana begin with is taken.
+constexpr std::array spellings = {
     // Words that begin inside a phrase, whose first kana the rule for ハ行
     // inside a word would turn to わ, い, う, え or お: 人 and 一
     // (いまひとたび, わが身ひとつ, いでそよひとを), 経る, 干す, 外, 文,
@@ -54,10 +55,7 @@ constexpr std::array exceptions = {
     // In katakana, as a synthesizer would read いまはた as いま and the
     // particle は.
     Spelling{u"いまはたおなじ", u"いまハタおなじ"},
-};
-
-// Pairs of kana that are recited as one long sound.
-constexpr std::array longSounds = {
+    // Pairs of kana recited as one long sound.
     Spelling{u"てふ", u"ちょう"},
     Spelling{u"けふ", u"きょう"},
     Spelling{u"あふ", u"おう"},
@@ -100,11 +98,10 @@ char16_t modern(char16_t c, bool initial, char16_t next)
     }
 }
 
-// The spelling of `list` that `rest` begins with, if any.
-template<std::size_t size>
-const Spelling *spelledAt(std::u16string_view rest, const std::array<Spelling, size> &list)
+// The first of the spellings that `rest` begins with, if any.
+const Spelling *spelledAt(std::u16string_view rest)
 {
-    for (const Spelling &spelling : list) {
+    for (const Spelling &spelling : spellings) {
         if (rest.substr(0, spelling.written.size()) == spelling.written)
             return &spelling;
     }
@@ -147,10 +144,7 @@ std::u16string recite(std::u16string_view verse)
             initial = false;
             continue;
         }
-        const Spelling *word = spelledAt(rest, exceptions);
-        if (!word)
-            word = spelledAt(rest, longSounds);
-        if (word) {
+        if (const Spelling *word = spelledAt(rest)) {
             out += word->recited;
             at += word->written.size();
         } else {
