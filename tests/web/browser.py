@@ -70,11 +70,11 @@ def shown_turn(driver):
     to its own spacing."""
     return driver.execute_script("""
         const text = (id) => document.getElementById(id).textContent;
-        const lines = [text("LabelKami") + "\\t" + text("YomiKami")];
+        const lines = [text("VerseKami") + "\\t" + text("YomiKami")];
         for (let k = 1; k <= 8; ++k) {
             const slot = document.getElementById("LabelSimo" + k);
             const top = getComputedStyle(slot).getPropertyValue("--slot-top").trim();
-            lines.push(top + "\\t" + slot.textContent + "\\t" + text("YomiSimo" + k));
+            lines.push(top + "\\t" + text("VerseSimo" + k) + "\\t" + text("YomiSimo" + k));
         }
         return lines.join("\\n");""")
 

@@ -82,7 +82,7 @@ class Accessibility(PageCase):
             return [box.width, box.height]; });""", readings)
         expect(all(side <= 2 for box in boxes for side in box),
                f"the readings take room on the page: {boxes}")
-        hidden = self.js("""return ['LabelKami'].concat([1, 2, 3, 4, 5, 6, 7, 8].map((k) => 'LabelSimo' + k))
+        hidden = self.js("""return ['VerseKami'].concat([1, 2, 3, 4, 5, 6, 7, 8].map((k) => 'VerseSimo' + k))
             .filter((id) => document.getElementById(id).getAttribute('aria-hidden') !== 'true')""")
         expect(not hidden, f"written verses that screen readers read as written: {hidden}")
         # What a selection of the answers copies is the verses as written.

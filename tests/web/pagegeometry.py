@@ -84,8 +84,10 @@ MEASURE_ARRANGED = """
         const label = document.getElementById(id);
         out.sizes[id] = parseFloat(getComputedStyle(label).fontSize) * scale * view.scale;
         const panel = label.parentElement.getBoundingClientRect();
-        // Every character of the label's text, whatever elements hold it.
-        const walker = document.createTreeWalker(label, NodeFilter.SHOW_TEXT);
+        // Every character of the label's verse as drawn, whatever elements
+        // hold it (the reading beside it in the label is drawn nowhere).
+        const verse = document.getElementById(id.replace('Label', 'Verse'));
+        const walker = document.createTreeWalker(verse, NodeFilter.SHOW_TEXT);
         const chars = [];
         for (let node = walker.nextNode(); node; node = walker.nextNode())
             for (let i = 0; i < node.length; ++i) chars.push([node, i]);
@@ -103,7 +105,7 @@ MEASURE_ARRANGED = """
             }
             // A line of the question ends only after an ideographic space.
             if (rects.length && lastTop !== null && rects[0].top > lastTop + 1
-                && label.textContent[at - 1] !== '\u3000')
+                && verse.textContent[at - 1] !== '\u3000')
                 out.broken.push(id + '[' + at + ']');
             if (rects.length) lastTop = rects[0].top;
         });
@@ -231,7 +233,7 @@ class Geometry:
     def show_the_longest_verses(self):
         """The longest question and answer of the table in the labels,
         whichever turn came: the question in phrases, as the page writes it."""
-        self.js("""const question = document.getElementById('LabelKami');
+        self.js("""const question = document.getElementById('VerseKami');
             question.textContent = '';
             arguments[0].match(/[^\u3000]+\u3000*/g).forEach((text, at) => {
                 if (at) question.append(document.createElement('wbr'));
@@ -240,7 +242,7 @@ class Geometry:
                 question.append(phrase);
             });
             for (let k = 1; k <= 8; ++k)
-                document.getElementById('LabelSimo' + k).textContent = arguments[1];""",
+                document.getElementById('VerseSimo' + k).textContent = arguments[1];""",
                 LONGEST_QUESTION, LONGEST_ANSWER)
 
     def arranged_problems(self, width, height, fill=1.0):

@@ -92,13 +92,13 @@ std::u16string shown(Element element)
 // in the reading that screen readers are given.
 std::vector<std::string> shownTurn()
 {
-    std::vector<std::string> lines{web::utf8(shown(named("LabelKami"))) + '\t'
+    std::vector<std::string> lines{web::utf8(shown(named("VerseKami"))) + '\t'
                                    + web::utf8(shown(named("YomiKami")))};
     for (int k = 1; k <= quiz::slotCount; ++k) {
         const Element slot = named("LabelSimo" + std::to_string(k));
         const auto top = node(slot).style.find("--slot-top");
         lines.push_back((top == node(slot).style.end() ? "none" : std::to_string(top->second))
-                        + '\t' + web::utf8(shown(slot)) + '\t'
+                        + '\t' + web::utf8(shown(named("VerseSimo" + std::to_string(k)))) + '\t'
                         + web::utf8(shown(named("YomiSimo" + std::to_string(k)))));
     }
     return lines;
@@ -327,7 +327,7 @@ void aTurnReachesThePage(const char *when)
     check(bar() == 1, "the bar stands at 1 after a turn", when);
     // The question in its phrases, each ending in its spaces, with a place
     // to break between them.
-    const auto &phrases = node(named("LabelKami")).children;
+    const auto &phrases = node(named("VerseKami")).children;
     bool whole = phrases.size() >= 7;
     for (std::size_t i = 0; whole && i < phrases.size(); ++i)
         whole = phrases[i].first == (i % 2 ? "wbr" : "span")

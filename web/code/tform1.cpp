@@ -28,8 +28,8 @@ void page::onPageTimer(int number)
 
 TForm1::TForm1()
     : Form1(page::byId("Form1"))
-    , LabelKami(page::byId("LabelKami"))
     , m_questionReading(page::byId("YomiKami"))
+    , m_question(page::byId("VerseKami"))
     , ProgressBar(page::byId("ProgressBar"))
     , ButtonNX(page::byId("ButtonNX"))
     , Button1(page::byId("Button1"))
@@ -45,11 +45,14 @@ TForm1::TForm1()
     form = this;
     char slot[] = "LabelSimo0";
     char reading[] = "YomiSimo0";
+    char verse[] = "VerseSimo0";
     for (int k = 1; k <= quiz::slotCount; ++k) {
         slot[sizeof slot - 2] = static_cast<char>('0' + k);
         reading[sizeof reading - 2] = static_cast<char>('0' + k);
+        verse[sizeof verse - 2] = static_cast<char>('0' + k);
         m_slots[k - 1] = page::byId(slot);
         m_readings[k - 1] = page::byId(reading);
+        m_verses[k - 1] = page::byId(verse);
     }
 
     using page::Event;
@@ -154,7 +157,7 @@ void TForm1::showTurn(quiz::Turn turn)
         if (first || slot.top != shown.top)
             page::setStyleProperty(m_slots[k], "--slot-top", slot.top);
         if (first || slot.text != shown.text) {
-            page::setText(m_slots[k], slot.text);
+            page::setText(m_verses[k], slot.text);
             page::setText(m_readings[k], slot.reading);
         }
     }
@@ -182,7 +185,7 @@ void TForm1::showQuestion(std::u16string_view question, bool first)
     // it stands.
     constexpr char16_t ideographicSpace = u'\u3000';
     if (!first)
-        page::setText(LabelKami, {});
+        page::setText(m_question, {});
     std::size_t at = 0;
     while (at < question.size()) {
         std::size_t end = question.find(ideographicSpace, at);
@@ -191,8 +194,8 @@ void TForm1::showQuestion(std::u16string_view question, bool first)
         while (end < question.size() && question[end] == ideographicSpace)
             ++end;
         if (at > 0)
-            page::append(LabelKami, "wbr");
-        page::append(LabelKami, "span", question.substr(at, end - at));
+            page::append(m_question, "wbr");
+        page::append(m_question, "span", question.substr(at, end - at));
         at = end;
     }
 }

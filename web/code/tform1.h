@@ -48,12 +48,15 @@ private:
     void startTimer();
 
     page::Element Form1;
-    page::Element LabelKami;
+    // The answers' labels, LabelSimo1 to LabelSimo8, whose tops a turn
+    // sets; inside each verse's label (LabelKami's too), the verse as it is
+    // recited, which screen readers read, and as it is written, hidden
+    // from them.
     std::array<page::Element, quiz::slotCount> m_slots;
-    // Each verse as it is recited, which screen readers read in place of
-    // the verse as it is written, hidden from them.
     page::Element m_questionReading;
+    page::Element m_question;
     std::array<page::Element, quiz::slotCount> m_readings;
+    std::array<page::Element, quiz::slotCount> m_verses;
     page::Element ProgressBar;
     page::Element ButtonNX;
     page::Element Button1;
