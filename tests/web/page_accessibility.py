@@ -11,8 +11,29 @@ is screen-reader.py's.)
 import time
 import unittest
 
+from selenium.webdriver.common.action_chains import ActionChains
+
 from browser import expect, wait_until
 from pagecase import PLAYERS, PageCase
+
+VERSES = ["Kami"] + [f"Simo{k}" for k in range(1, 9)]
+# Each verse's box as drawn, the part of it its panel shows, and its reading.
+DRAWN_VERSES = """return arguments[0].map((v) => {
+    const label = document.getElementById('Label' + v);
+    const box = label.getBoundingClientRect();
+    const panel = label.offsetParent.getBoundingClientRect();
+    return {verse: v, box: [box.left, box.top, box.width, box.height],
+            shown: [Math.max(box.left, panel.left), box.top, Math.min(box.right, panel.right), box.bottom],
+            reading: document.getElementById('Yomi' + v).textContent};
+});"""
+# Where a screen reader looks across a verse: near its start, its middle
+# and near its end, half way down.
+ACROSS = (0.1, 0.5, 0.9)
+
+
+def points(verse):
+    left, top, right, bottom = verse["shown"]
+    return [(left + (right - left) * f, (top + bottom) / 2) for f in ACROSS]
 
 
 class Accessibility(PageCase):
@@ -110,6 +131,133 @@ class Accessibility(PageCase):
             expect(reading.strip() in texts, f"{reading} is not in the accessibility tree")
             expect(verse == reading or not any(verse.strip() in text for text in texts),
                    f"{verse} is in the accessibility tree as it is written")
+
+    def found_where_drawn(self):
+        """What Chromium's accessibility tree has where each verse is drawn, at
+        points across it: the first object kept for screen readers above
+        what is drawn there, its role, its text and its box, each verse's
+        box and reading beside it."""
+        self.driver.execute_cdp_cmd("DOM.getDocument", {"depth": -1})
+        self.driver.execute_cdp_cmd("Accessibility.enable", {})
+        found = []
+        for verse in self.js(DRAWN_VERSES, VERSES):
+            for x, y in points(verse):
+                hit = self.driver.execute_cdp_cmd("DOM.getNodeForLocation", {"x": int(x), "y": int(y)})
+                nodes = self.driver.execute_cdp_cmd("Accessibility.getAXNodeAndAncestors",
+                                                    {"backendNodeId": hit["backendNodeId"]})["nodes"]
+                kept = next(n for n in nodes if not n.get("ignored"))
+                texts = self.driver.execute_cdp_cmd("Accessibility.queryAXTree", {
+                    "backendNodeId": kept["backendDOMNodeId"], "role": "StaticText"})["nodes"]
+                text = "".join(t.get("name", {}).get("value", "") for t in texts if not t.get("ignored"))
+                quad = self.driver.execute_cdp_cmd("DOM.getBoxModel", {
+                    "backendNodeId": kept["backendDOMNodeId"]})["model"]["border"]
+                found.append((verse, kept.get("role", {}).get("value"), text,
+                              [quad[0], quad[1], quad[4] - quad[0], quad[5] - quad[1]]))
+        return found
+
+    def expect_each_verse_found_where_drawn(self, where):
+        for verse, role, text, box in self.found_where_drawn():
+            at = f"{where}, at Label{verse['verse']}"
+            expect(role == "paragraph", f"{at} a screen reader finds a {role}, not the verse's label")
+            expect(text == verse["reading"], f"{at} a screen reader finds {text!r}, not its reading "
+                   f"{verse['reading']!r}")
+            expect(all(abs(a - b) < 0.5 for a, b in zip(box, verse["box"])),
+                   f"{at} what a screen reader finds stands at {box}, not at the verse's {verse['box']}")
+
+    def test_a_screen_reader_finds_each_verse_as_it_is_recited_where_it_is_drawn(self):
+        # Exploring by touch (VoiceOver, TalkBack, ChromeVox) or with the
+        # pointer (Orca's mouse review), a screen reader asks for what is at
+        # a point: at any point of a drawn verse it finds the verse's label,
+        # with the verse's box, and in it the reading alone.
+        if self.engine == "webkit":
+            self.expect_found_where_drawn_in_webkit()
+            return
+        self.expect_each_verse_found_where_drawn("on a laptop")
+        self.press_until_new(lambda: self.element("ButtonNX").click(), "次の歌 drew nothing new")
+        self.expect_each_verse_found_where_drawn("after 次の歌")
+        for width, height, screen in ((390, 844, "a phone upright"), (844, 390, "a phone sideways"),
+                                      (820, 1180, "an iPad")):
+            self.as_a_phone(width, height)
+            wait_until(lambda: self.js("return innerWidth") == width, f"the page did not become {screen}",
+                       seconds=3)
+            self.js("return new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))")
+            self.expect_each_verse_found_where_drawn(f"on {screen}")
+            self.as_a_desktop()
+        self.set_viewport(1920, 1200)
+        self.expect_each_verse_found_where_drawn("on a large display")
+
+    def expect_found_where_drawn_in_webkit(self):
+        """The same, over AT-SPI, as Orca asks WebKitGTK: the verse's label,
+        a paragraph at the verse's box, whose text begins with the reading.
+        (WebKitGTK gives a label's text with the written verse after the
+        reading, hidden from screen readers as it is.)"""
+        import gi
+        gi.require_version("Atspi", "2.0")
+        from gi.repository import Atspi
+
+        def children(node):
+            for i in range(node.get_child_count()):
+                child = node.get_child_at_index(i)
+                if child is not None:
+                    yield child
+
+        def descendants(node):
+            yield node
+            for child in children(node):
+                yield from descendants(child)
+
+        def text(node):
+            # Its text, each embedded object's own text in its place.
+            own = node.get_text(0, node.get_character_count()) if "Text" in node.get_interfaces() else ""
+            embedded = list(children(node))
+            return "".join(text(embedded.pop(0)) if c == "\ufffc" and embedded else c for c in own)
+
+        def page():
+            for app in children(Atspi.get_desktop(0)):
+                for node in descendants(app):
+                    if node.get_role() == Atspi.Role.DOCUMENT_WEB:
+                        return node
+            return None
+        document = wait_until(page, "WebKit's page is not on the accessibility bus")
+        answers = wait_until(lambda: next((n for n in descendants(document) if n.get_name() == "解答"), None),
+                             "the answers' section is not on the accessibility bus")
+        # Where the page stands on the screen: the section's box both ways.
+        extents = answers.get_extents(Atspi.CoordType.SCREEN)
+        left, top = self.js("const b = document.getElementById('PanelAns').getBoundingClientRect();"
+                            "return [b.left, b.top];")
+        for verse in self.js(DRAWN_VERSES, VERSES):
+            for x, y in points(verse):
+                node = document
+                while True:
+                    child = node.get_accessible_at_point(int(x + extents.x - left), int(y + extents.y - top),
+                                                         Atspi.CoordType.SCREEN)
+                    if child is None or child == node:
+                        break
+                    node = child
+                at = f"at Label{verse['verse']}"
+                expect(node.get_role() == Atspi.Role.PARAGRAPH,
+                       f"{at} WebKit's screen reader finds a {node.get_role().value_nick}, not the verse's label")
+                expect(text(node).startswith(verse["reading"].strip()),
+                       f"{at} WebKit's screen reader finds {text(node)!r}, not the reading {verse['reading']!r}")
+                box = node.get_extents(Atspi.CoordType.SCREEN)
+                drawn = [verse["box"][0] + extents.x - left, verse["box"][1] + extents.y - top]
+                expect(abs(box.x - drawn[0]) <= 1 and abs(box.y - drawn[1]) <= 1,
+                       f"{at} what WebKit's screen reader finds stands at {box.x}, {box.y}, not at {drawn}")
+
+    def test_a_drag_across_a_verse_selects_its_written_text(self):
+        # The eye selects and copies what it reads: a drag from a verse's
+        # start along it selects its written text and no reading.
+        verse = next(v for v in self.js(DRAWN_VERSES, VERSES) if v["verse"] == "Simo3")
+        label = self.element("LabelSimo3")
+        width = label.size["width"]
+        ActionChains(self.driver).move_to_element_with_offset(label, -width // 2 + 3, 0).click_and_hold() \
+            .move_by_offset(min(width - 6, 200), 0).release().perform()
+        selected = self.js("return getSelection().toString()")
+        written = self.js("return document.getElementById('VerseSimo3').textContent")
+        expect(selected and selected in written, f"a drag across the verse selected {selected!r}, not of {written!r}")
+        expect(not any(c in selected for c in verse["reading"] if c not in written),
+               f"a drag across the verse selected its reading: {selected!r}")
+        self.js("getSelection().removeAllRanges()")
 
     def test_has_a_heading_and_every_element_in_a_landmark(self):
         # Screen-reader users move through a page by its headings and landmarks.
