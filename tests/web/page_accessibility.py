@@ -244,9 +244,10 @@ class Accessibility(PageCase):
                 expect(abs(box.x - drawn[0]) <= 1 and abs(box.y - drawn[1]) <= 1,
                        f"{at} what WebKit's screen reader finds stands at {box.x}, {box.y}, not at {drawn}")
 
-    def test_a_drag_across_a_verse_selects_its_written_text(self):
+    def test_a_drag_or_a_double_click_on_a_verse_selects_its_written_text(self):
         # The eye selects and copies what it reads: a drag from a verse's
-        # start along it selects its written text and no reading.
+        # start along it, or a double click on it, selects its written text
+        # and no reading.
         verse = next(v for v in self.js(DRAWN_VERSES, VERSES) if v["verse"] == "Simo3")
         label = self.element("LabelSimo3")
         width = label.size["width"]
@@ -257,6 +258,12 @@ class Accessibility(PageCase):
         expect(selected and selected in written, f"a drag across the verse selected {selected!r}, not of {written!r}")
         expect(not any(c in selected for c in verse["reading"] if c not in written),
                f"a drag across the verse selected its reading: {selected!r}")
+        self.js("getSelection().removeAllRanges()")
+        # A double click on it selects a word of it, as written.
+        ActionChains(self.driver).move_to_element_with_offset(label, -width // 2 + 12, 0).double_click() \
+            .perform()
+        selected = self.js("return getSelection().toString()")
+        expect(selected and selected in written, f"a double click on the verse selected {selected!r}")
         self.js("getSelection().removeAllRanges()")
 
     def test_has_a_heading_and_every_element_in_a_landmark(self):
