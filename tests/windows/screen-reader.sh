@@ -100,7 +100,41 @@ print(re.sub(r"\\([0-9a-f]{4})", lambda m: chr(int(m.group(1), 16)), text)
             || fail "a call held a verse as it is written, not as it is recited: $line"
     done <"$wine_work/raised"
 fi
+
+# Where each verse is drawn, what a client finds there, as a screen reader
+# exploring by touch or with the pointer asks: the verse's own label, named
+# with its reading, offering no other text for review.
+pointed="$wine_work/pointed.txt"
+wine "$build/tests/uia_listen.exe" points 2>/dev/null | tr -d '\r' >"$pointed" || true
+verses=0
+pointed_note=""
+while IFS="$(printf '\t')" read -r name kind found text; do
+    # A verse: in kana, each phrase ending in an ideographic space.
+    case "$name" in *　) ;; *) continue ;; esac
+    printf '%s\n' "${name#問題　　　}" | recited || continue
+    verses=$((verses + 1))
+    case "$kind" in
+    ElementFromPoint:*) continue ;;
+    esac
+    [ "$found" = "$name" ] || fail "at the verse $name a client finds $found (control type $kind)"
+    [ "$text" = - ] || [ "$text" = "$name" ] \
+        || fail "at the verse $name a client is offered $text for review"
+done <"$pointed"
+if [ "$verses" -eq 0 ] && grep -q -e '^no text elements' -e '^RawViewWalker: none' "$pointed"; then
+    echo "Wine $(wine --version) shows a UI Automation client none of the window's texts" \
+        "($(head -n 1 "$pointed")): what is found where each verse is drawn is tested on Linux" \
+        "(e2e_screen_reader)"
+elif [ "$verses" -ne 9 ]; then
+    fail "the client found $verses verses among the window's texts: $(tr '\t\n' ' |' <"$pointed")"
+elif grep -q 'ElementFromPoint:' "$pointed"; then
+    echo "Wine $(wine --version) finds no element at a point for a UI Automation client" \
+        "($(grep -o 'ElementFromPoint: 0x[0-9a-f]*' "$pointed" | sort -u | tr '\n' ' '))"
+else
+    echo "at each verse's centre, a client finds its label, named with its reading"
+    pointed_note=" and each verse found where it is drawn,"
+fi
+
 # (Wine's log of the program has told what it had to.)
 : >"$program_errors"
-echo "PASS: each turn handed to UI Automation once, the first once a client asked," \
+echo "PASS: each turn handed to UI Automation once, the first once a client asked,$pointed_note" \
     "under Wine $(wine --version)"
