@@ -86,7 +86,10 @@ class TheWindow(Geometry, PageCase):
             expect(colour == "rgb(0, 0, 0)", f"{ident}'s text is {colour}, not black")
 
     def test_draws_in_the_faces_it_names(self):
-        # Each stand-in face holds every character it is asked to draw.
+        # Each stand-in face holds every character it is asked to draw: of a
+        # verse's label, its verse as written (the reading beside it in the
+        # label is drawn nowhere).
+        drawn = {"LabelKami": "VerseKami", "LabelSimo1": "VerseSimo1"}
         checks = self.js("""
             const out = [];
             for (const [id, face] of arguments[0]) {
@@ -94,7 +97,7 @@ class TheWindow(Geometry, PageCase):
                 const s = getComputedStyle(e);
                 out.push([id, document.fonts.check(`${s.fontWeight} ${s.fontSize} "${face}"`, e.textContent)]);
             }
-            return out;""", [[i, f[3]] for i, f in FONTS.items()])
+            return out;""", [[drawn.get(i, i), f[3]] for i, f in FONTS.items()])
         for ident, ok in checks:
             expect(ok, f"{ident}'s face cannot draw its text")
         if self.engine != "chromium":
@@ -105,7 +108,8 @@ class TheWindow(Geometry, PageCase):
         self.driver.execute_cdp_cmd("CSS.enable", {})
         root = self.driver.execute_cdp_cmd("DOM.getDocument", {"depth": -1})["root"]["nodeId"]
         for ident, (_, _, _, stand_in) in list(FONTS.items()) + [("N1", (0, 0, 0, "KotonamiGothic"))]:
-            node = self.driver.execute_cdp_cmd("DOM.querySelector", {"nodeId": root, "selector": f"#{ident}"})
+            node = self.driver.execute_cdp_cmd("DOM.querySelector",
+                                               {"nodeId": root, "selector": f"#{drawn.get(ident, ident)}"})
             fonts = self.driver.execute_cdp_cmd("CSS.getPlatformFontsForNode", {"nodeId": node["nodeId"]})["fonts"]
             used = {f["familyName"] for f in fonts}
             if ident == "N1":  # the menu's font is the system's; its Japanese is the stand-in's
