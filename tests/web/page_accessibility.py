@@ -8,6 +8,8 @@ as it is written), and a heading and landmarks to move by.
 See pagecase.py for what it is run on. (What Orca really says of the page
 is screen-reader.py's.)
 """
+import os
+import sys
 import time
 import unittest
 
@@ -191,20 +193,9 @@ class Accessibility(PageCase):
         a paragraph at the verse's box, whose text begins with the reading.
         (WebKitGTK gives a label's text with the written verse after the
         reading, hidden from screen readers as it is.)"""
-        import gi
-        gi.require_version("Atspi", "2.0")
-        from gi.repository import Atspi
-
-        def children(node):
-            for i in range(node.get_child_count()):
-                child = node.get_child_at_index(i)
-                if child is not None:
-                    yield child
-
-        def descendants(node):
-            yield node
-            for child in children(node):
-                yield from descendants(child)
+        # The desktop tests' own reader of the accessibility bus.
+        sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+        from atspi import Atspi, at_point, children, descendants
 
         def text(node):
             # Its text, each embedded object's own text in its place.
@@ -227,13 +218,7 @@ class Accessibility(PageCase):
                             "return [b.left, b.top];")
         for verse in self.js(DRAWN_VERSES, VERSES):
             for x, y in points(verse):
-                node = document
-                while True:
-                    child = node.get_accessible_at_point(int(x + extents.x - left), int(y + extents.y - top),
-                                                         Atspi.CoordType.SCREEN)
-                    if child is None or child == node:
-                        break
-                    node = child
+                node = at_point(document, int(x + extents.x - left), int(y + extents.y - top))
                 at = f"at Label{verse['verse']}"
                 expect(node.get_role() == Atspi.Role.PARAGRAPH,
                        f"{at} WebKit's screen reader finds a {node.get_role().value_nick}, not the verse's label")
