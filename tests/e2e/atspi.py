@@ -159,7 +159,7 @@ def pointed():
         found = at_point(form, x, y)
         text = ""
         if "Text" in found.get_interfaces():
-            text = found.get_text(0, found.get_character_count())
+            text = Atspi.Text.get_text(found, 0, Atspi.Text.get_character_count(found))
         role = "label" if found.get_role() == Role.LABEL else found.get_role().value_nick
         print(f"{role}\t{found.get_name()}\t{text}")
     return 0

@@ -199,7 +199,10 @@ class Accessibility(PageCase):
 
         def text(node):
             # Its text, each embedded object's own text in its place.
-            own = node.get_text(0, node.get_character_count()) if "Text" in node.get_interfaces() else ""
+            # (Through Atspi.Text: Debian 13's Atspi.Accessible has a get_text
+            # of its own, with no range.)
+            own = (Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
+                   if "Text" in node.get_interfaces() else "")
             embedded = list(children(node))
             return "".join(text(embedded.pop(0)) if c == "\ufffc" and embedded else c for c in own)
 
