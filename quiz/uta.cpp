@@ -122,7 +122,7 @@ constexpr std::array<std::u16string_view, utaSize> annotated = {
 };
 // clang-format on
 
-// The table as the program carries it, a fifth of its size in UTF-16: each
+// The table as the program carries it, two thirds of its size in UTF-16: each
 // character of the kana block (U+3000 to U+30FF: the ideographic space, 々,
 // the ruby's brackets, hiragana and katakana) as its low byte, any other
 // (a kanji) as the byte `wide` and its two bytes, and each entry closed by

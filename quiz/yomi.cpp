@@ -125,26 +125,25 @@ std::u16string recite(std::u16string_view verse)
             initial = true;
             continue;
         }
-        const std::u16string_view rest = verse.substr(at);
         if (!isHiragana(c)) {
             std::size_t end = at;
             while (end < verse.size() && !isHiragana(verse[end]) && verse[end] != ideographicSpace
                    && verse[end] != u'《')
                 ++end;
-            const std::size_t close
-                = end < verse.size() && verse[end] == u'《' ? verse.find(u'》', end) : verse.npos;
+            const bool ruby = end < verse.size() && verse[end] == u'《';
+            const std::size_t close = ruby ? verse.find(u'》', end) : verse.npos;
             if (close != verse.npos) {
                 out += verse.substr(end + 1, close - end - 1);
                 at = close + 1;
             } else {
                 out += unreadKanji;
                 // A ruby left open reads as nothing to the verse's end.
-                at = end < verse.size() && verse[end] == u'《' ? verse.size() : end;
+                at = ruby ? verse.size() : end;
             }
             initial = false;
             continue;
         }
-        if (const Spelling *word = spelledAt(rest)) {
+        if (const Spelling *word = spelledAt(verse.substr(at))) {
             out += word->recited;
             at += word->written.size();
         } else {
