@@ -130,21 +130,17 @@ inline void setAttribute(Element element, std::string_view name, std::string_vie
     js::kotonami_set_attribute(element, name.data(), js::length(name), value.data(),
                                js::length(value));
 }
-// A whole number as the attribute's value, in decimal; without the
-// standard library's number formatting, which would weigh more than the
-// page's one use of it.
-inline void setAttribute(Element element, std::string_view name, int value)
+// A count as the attribute's value, in decimal; without the standard
+// library's number formatting, which would weigh more than the page's one
+// use of it.
+inline void setAttribute(Element element, std::string_view name, unsigned value)
 {
-    char digits[12];
+    char digits[10];
     char *const end = digits + sizeof digits;
     char *at = end;
-    unsigned magnitude
-        = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
     do
-        *--at = static_cast<char>('0' + magnitude % 10);
-    while (magnitude /= 10);
-    if (value < 0)
-        *--at = '-';
+        *--at = static_cast<char>('0' + value % 10);
+    while (value /= 10);
     setAttribute(element, name, std::string_view(at, static_cast<std::size_t>(end - at)));
 }
 inline void setValue(Element element, int value)
